@@ -1,0 +1,42 @@
+#include "content/GameContent.h"
+
+#include "content/LevelCatalogueLoader.h"
+#include "content/scenes/GameSceneBuilder.h"
+#include "content/scenes/MenuSceneBuilder.h"
+#include "content/scenes/PromoSceneBuilder.h"
+#include "core/GameChannels.h"
+#include "core/GameLevelsData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "shell/SceneController.h"
+
+namespace Tamberlo {
+
+std::vector<std::string> GameContent::Install(Engine::Runtime& runtime, const std::filesystem::path& assetDir) {
+    std::vector<std::string> problems;
+    auto& assets = runtime.assets();
+    const GameChannels channels = GameChannels::CreateIn(assets);
+
+    if (!assets.Get<GameLevelsData>(kGameLevelsData)) {
+        LevelCatalogueLoader::Result catalogue = LevelCatalogueLoader::Load(assetDir);
+        problems.insert(problems.end(), catalogue.problems.begin(), catalogue.problems.end());
+        assets.Add<GameLevelsData>(kGameLevelsData, std::move(catalogue.data));
+    }
+    const GameLevelsData* levels = assets.Get<GameLevelsData>(kGameLevelsData);
+
+    auto& scenes = runtime.scenes();
+    scenes.RegisterBuilder("AdScene", [](Engine::Scene& scene) { PromoSceneBuilder::Build(scene); });
+    scenes.RegisterBuilder("MenuScene", [](Engine::Scene& scene) { MenuSceneBuilder::Build(scene); });
+    scenes.RegisterBuilder("GameScene", [channels, levels](Engine::Scene& scene) {
+        GameSceneBuilder::Build(scene, channels, levels);
+    });
+    return problems;
+}
+
+void GameContent::BuildPersistentScene(Engine::Runtime& runtime) {
+    Engine::Scene& persistent = runtime.scenes().persistentScene();
+    Engine::GameObject& controller = persistent.CreateGameObject("SceneController");
+    controller.AddComponent<SceneController>();
+}
+
+}  // namespace Tamberlo

@@ -1,0 +1,189 @@
+#include "content/vehicles/VehicleTemplates.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "content/vehicles/VehicleBodyData.h"
+#include "content/vehicles/VehicleCatalogLoader.h"
+#include "core/GameChannels.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/WheelJoint2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "vehicle/CenterOfMassController.h"
+#include "vehicle/VehicleController.h"
+#include "vehicle/VehicleData.h"
+#include "vehicle/VehicleEvolutionController.h"
+#include "vehicle/VehicleWheelController.h"
+
+namespace Tamberlo {
+
+namespace {
+
+using Engine::GameObject;
+
+// The art each template draws; null where the art is not available.
+struct VehicleArt {
+    const Engine::Sprite* chassis = nullptr;
+    const Engine::Sprite* wheel = nullptr;
+    const Engine::Sprite* driver = nullptr;
+};
+
+// A sprite by its SVG file name: one already in the registry, else read from the sprite folder once and
+// kept there; null when neither has it.
+const Engine::Sprite* FindArt(Engine::Runtime& runtime, const std::string& file, float pixelsPerUnit) {
+    if (file.empty()) return nullptr;
+    const std::string name = "Sprites/" + file;
+    if (auto* sprite = runtime.assets().Get<Engine::Sprite>(name)) return sprite;
+    const std::filesystem::path path = std::filesystem::path(TAMBERLO_ASSET_DIR) / "sprites" / file;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+    return &runtime.assets().Add(name, Engine::Sprite::FromFile(path.string(), pixelsPerUnit));
+}
+
+GameObject& Child(GameObject& parent, const std::string& name, glm::vec2 localPosition) {
+    GameObject& child = parent.scene().CreateGameObject(name);
+    child.transform().SetParent(&parent.transform(), false);
+    child.transform().SetLocalPosition({localPosition, 0.0f});
+    child.SetTag(parent.tag());
+    child.SetLayer(parent.layer());
+    return child;
+}
+
+void AddArt(GameObject& object, const Engine::Sprite* sprite) {
+    if (sprite) object.AddComponent<Engine::SpriteRenderer>().sprite = sprite;
+}
+
+void BuildBoostFlame(GameObject& root, const VehicleBodyData& body, VehicleController& controller) {
+    GameObject& flame = Child(root, "BoostFlame", body.exhaustPosition);
+    // The emitter sends its particles along its up direction; turned a quarter left, that is backwards.
+    flame.transform().SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    auto& particles = flame.AddComponent<Engine::ParticleSystem>();
+    particles.playOnAwake = false;
+    particles.rateOverTime = 80.0f;
+    particles.startLifetime = {0.15f, 0.35f};
+    particles.startSpeed = {3.0f, 6.0f};
+    particles.startSize = {0.1f, 0.25f};
+    particles.startColor = {{1.0f, 0.85f, 0.2f, 1.0f}, {1.0f, 0.35f, 0.05f, 1.0f}};
+    particles.spreadAngle = 20.0f;
+    controller._boostParticleSystem = &particles;
+}
+
+struct BuiltWheel {
+    Engine::WheelJoint2D* joint = nullptr;
+    Engine::CircleCollider2D* collider = nullptr;
+};
+
+BuiltWheel BuildWheel(GameObject& root, const char* name, const VehicleWheelBody& wheel, bool front,
+                      VehicleController& controller, const VehicleArt& art) {
+    GameObject& object = Child(root, name, wheel.position);
+    auto& body = object.AddComponent<Engine::Rigidbody2D>();
+    body.SetMass(wheel.mass);
+    auto& collider = object.AddComponent<Engine::CircleCollider2D>();
+    collider.SetRadius(wheel.radius);
+    auto& reporter = object.AddComponent<VehicleWheelController>();
+    reporter.vehicleController = &controller;
+    reporter.frontWheel = front;
+    // A wheel turns about its hub whatever its collider's centroid says.
+    auto& center = object.AddComponent<CenterOfMassController>();
+    center.rb = &body;
+    AddArt(object, art.wheel);
+
+    auto& joint = root.AddComponent<Engine::WheelJoint2D>();
+    joint.SetConnectedBody(&body);
+    joint.SetAnchor(wheel.anchor);
+    joint.SetConnectedAnchor({0.0f, 0.0f});
+    return {&joint, &collider};
+}
+
+void BuildVehicle(GameObject& root, VehicleData* data, const VehicleBodyData& body, const GameChannels& channels,
+                  const Engine::Prefab* explosion, const VehicleArt& art) {
+    root.SetTag(VehicleTemplates::kVehicleTag);
+    root.SetLayer(Engine::LayerMask::Vehicle);
+    auto& chassis = root.AddComponent<Engine::Rigidbody2D>();
+    chassis.SetMass(body.chassisMass);
+    std::vector<Engine::Collider2D*> colliders;
+    for (const auto& outline : body.chassisParts) {
+        auto& part = root.AddComponent<Engine::PolygonCollider2D>();
+        part.SetPoints(outline);
+        colliders.push_back(&part);
+    }
+    AddArt(root, art.chassis);
+
+    auto& controller = root.AddComponent<VehicleController>();
+    controller.vehicleData = data;
+    controller._gameStateChannel = channels.gameState;
+    controller._vehicleSteeringChannel = channels.vehicleSteering;
+    controller._vehicleDamageChannel = channels.vehicleDamage;
+    controller._gameEndedChannel = channels.gameEnded;
+    controller._showMoveTutorialChannel = channels.showMoveTutorial;
+    controller._hideMoveTutorialChannel = channels.hideMoveTutorial;
+    controller.vehicleExplosionPrefab = explosion;
+
+    auto& evolution = root.AddComponent<VehicleEvolutionController>();
+    evolution._evolutionChannel = channels.evolution;
+
+    const BuiltWheel back = BuildWheel(root, "BackWheel", body.backWheel, false, controller, art);
+    const BuiltWheel front = BuildWheel(root, "FrontWheel", body.frontWheel, true, controller, art);
+    controller.wheels = {back.joint, front.joint};
+    controller.wheelColliders = {back.collider, front.collider};
+    colliders.push_back(back.collider);
+    colliders.push_back(front.collider);
+    controller.vehicleColliders = colliders;
+
+    GameObject& driver = Child(root, "Driver", body.driverPosition);
+    AddArt(driver, art.driver);
+    BuildBoostFlame(root, body, controller);
+}
+
+void BuildExplosion(GameObject& root) {
+    auto& particles = root.AddComponent<Engine::ParticleSystem>();
+    particles.looping = false;
+    particles.duration = 0.6f;
+    particles.rateOverTime = 0.0f;
+    particles.bursts = {{0.0f, 70}, {0.1f, 30}};
+    particles.startLifetime = {0.5f, 1.1f};
+    particles.startSpeed = {2.0f, 7.0f};
+    particles.startSize = {0.15f, 0.45f};
+    particles.startColor = {{1.0f, 0.75f, 0.15f, 1.0f}, {0.35f, 0.3f, 0.3f, 1.0f}};
+    particles.spreadAngle = 360.0f;
+    particles.shapeRadius = 0.4f;
+    particles.gravityModifier = 0.3f;
+}
+
+}  // namespace
+
+std::string VehicleTemplates::PrefabPath(int index) { return "Vehicles/" + std::to_string(index); }
+
+void VehicleTemplates::Register(Engine::Runtime& runtime, const GameChannels& channels,
+                                const std::vector<VehicleData*>& vehicles) {
+    const Engine::Prefab& explosion = runtime.resources().Register(kExplosionPath, Engine::Prefab("VehicleExplosion", BuildExplosion));
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+        VehicleData* data = vehicles[i];
+        if (!data) continue;
+        const VehicleBodyData* body = VehicleCatalogLoader::FindBody(runtime.assets(), *data);
+        if (!body) {
+            Engine::Log::Error("Vehicle \"" + data->vehicleName + "\" has no body; its template is not built");
+            continue;
+        }
+        const VehicleArt art{FindArt(runtime, body->chassisArt, body->artPixelsPerUnit),
+                             FindArt(runtime, body->wheelArt, body->artPixelsPerUnit),
+                             FindArt(runtime, body->driverArt, body->artPixelsPerUnit)};
+        const Engine::Prefab* explosionPrefab = &explosion;
+        Engine::Prefab prefab(data->vehicleName, [data, body, channels, explosionPrefab, art](GameObject& root) {
+            BuildVehicle(root, data, *body, channels, explosionPrefab, art);
+        });
+        data->vehiclePrefab = &runtime.resources().Register(PrefabPath(static_cast<int>(i)), std::move(prefab));
+    }
+}
+
+}  // namespace Tamberlo

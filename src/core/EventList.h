@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstring>
+#include <functional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace Tamberlo {
+
+/// A multicast list of handlers taking Args. Entries are (receiver, method) pairs, or functions keyed by an
+/// owner. Invoke calls every entry in the order it was added, over a copy of the list taken when the call
+/// starts, so handlers added or removed by a handler take effect from the next invocation on.
+template <class... Args>
+class EventList {
+public:
+    /// Appends receiver->method; adding the same pair twice makes it run twice per invocation.
+    template <class R, class C>
+        requires std::derived_from<R, C>
+    void Add(R* receiver, void (C::*method)(Args...)) {
+        C* target = receiver;
+        entries_.push_back(Entry{KeyOf(target, method), [target, method](Args... args) { (target->*method)(args...); }});
+    }
+
+    /// Removes the most recently added occurrence of receiver->method; nothing happens when it is absent.
+    template <class R, class C>
+        requires std::derived_from<R, C>
+    void Remove(R* receiver, void (C::*method)(Args...)) {
+        C* target = receiver;
+        RemoveLast(KeyOf(target, method));
+    }
+
+    /// Appends a function keyed by owner (any address that identifies the listener).
+    void AddFunction(const void* owner, std::function<void(Args...)> handler) {
+        Key key;
+        key.receiver = owner;
+        entries_.push_back(Entry{key, std::move(handler)});
+    }
+
+    /// Removes the most recently added function of owner; nothing happens when it has none.
+    void RemoveFunction(const void* owner) {
+        Key key;
+        key.receiver = owner;
+        RemoveLast(key);
+    }
+
+    /// Calls every handler in insertion order with the payload; returns when the last one has returned.
+    void Invoke(Args... args) const {
+        if (entries_.empty()) return;
+        const std::vector<Entry> snapshot = entries_;
+        for (const Entry& entry : snapshot) entry.call(args...);
+    }
+
+    /// Number of entries, counting repeated ones.
+    int Count() const { return static_cast<int>(entries_.size()); }
+    /// True when no handler is added.
+    bool IsEmpty() const { return entries_.empty(); }
+
+private:
+    // Member pointers of any class fit in two machine words under the Itanium ABI that GCC and Clang use.
+    static constexpr std::size_t kMethodBytes = 2 * sizeof(void*);
+
+    struct Key {
+        const void* receiver = nullptr;
+        const std::type_info* type = nullptr;
+        std::array<unsigned char, kMethodBytes> method{};
+
+        bool operator==(const Key& other) const {
+            if (receiver != other.receiver || method != other.method) return false;
+            if (type == nullptr || other.type == nullptr) return type == other.type;
+            return *type == *other.type;
+        }
+    };
+
+    struct Entry {
+        Key key;
+        std::function<void(Args...)> call;
+    };
+
+    template <class C>
+    static Key KeyOf(C* target, void (C::*method)(Args...)) {
+        static_assert(sizeof(method) <= kMethodBytes, "member pointer larger than expected");
+        Key key;
+        key.receiver = static_cast<const void*>(target);
+        key.type = &typeid(C);
+        std::memcpy(key.method.data(), &method, sizeof(method));
+        return key;
+    }
+
+    void RemoveLast(const Key& key) {
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            if (it->key == key) {
+                entries_.erase(std::next(it).base());
+                return;
+            }
+        }
+    }
+
+    std::vector<Entry> entries_;
+};
+
+}  // namespace Tamberlo

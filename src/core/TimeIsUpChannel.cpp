@@ -1,0 +1,9 @@
+#include "core/TimeIsUpChannel.h"
+
+namespace Tamberlo {
+
+void TimeIsUpChannel::RaiseEvent() {
+    TimeIsUp.Invoke();
+}
+
+}  // namespace Tamberlo

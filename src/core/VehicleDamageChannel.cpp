@@ -1,0 +1,9 @@
+#include "core/VehicleDamageChannel.h"
+
+namespace Tamberlo {
+
+void VehicleDamageChannel::RaiseEvent(float damage) {
+    VehicleDamaged.Invoke(damage);
+}
+
+}  // namespace Tamberlo

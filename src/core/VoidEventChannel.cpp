@@ -1,0 +1,9 @@
+#include "core/VoidEventChannel.h"
+
+namespace Tamberlo {
+
+void VoidEventChannel::RaiseEvent() {
+    OnEventRaised.Invoke();
+}
+
+}  // namespace Tamberlo

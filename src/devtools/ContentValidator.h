@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Tamberlo {
+
+/// Checks the authored content for what would break or mislead the game at run time.
+class ContentValidator {
+public:
+    /// Every problem of the content under assetDir, each "file:line:column: message"; empty when all is well.
+    /// Covers the level catalogue: whatever its loader reports, plus the rules that span values
+    /// (levels 1 to 20 once each, one task per kind, rising star thresholds, cups, tile order, sets).
+    static std::vector<std::string> Validate(const std::filesystem::path& assetDir);
+};
+
+}  // namespace Tamberlo

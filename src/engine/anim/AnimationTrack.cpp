@@ -1,0 +1,42 @@
+#include "engine/anim/AnimationTrack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Tamberlo::Engine {
+
+AnimationTrack::AnimationTrack(std::string path, AnimatedProperty property)
+    : path_(std::move(path)), property_(property) {}
+
+AnimationTrack& AnimationTrack::AddKey(float timeSeconds, glm::vec4 value, bool step) {
+    const float time = std::isfinite(timeSeconds) && timeSeconds > 0.0f ? timeSeconds : 0.0f;
+    auto at = std::lower_bound(keys_.begin(), keys_.end(), time,
+                               [](const AnimationKey& key, float t) { return key.time < t; });
+    if (at != keys_.end() && at->time == time) {
+        *at = AnimationKey{time, value, step};
+    } else {
+        keys_.insert(at, AnimationKey{time, value, step});
+    }
+    return *this;
+}
+
+glm::vec4 AnimationTrack::Evaluate(float timeSeconds) const {
+    if (keys_.empty())
+        return glm::vec4(0.0f);
+    if (timeSeconds <= keys_.front().time)
+        return keys_.front().value;
+    if (timeSeconds >= keys_.back().time)
+        return keys_.back().value;
+    auto next = std::upper_bound(keys_.begin(), keys_.end(), timeSeconds,
+                                 [](float t, const AnimationKey& key) { return t < key.time; });
+    const AnimationKey& b = *next;
+    const AnimationKey& a = *(next - 1);
+    if (a.step)
+        return a.value;
+    const float t = (timeSeconds - a.time) / (b.time - a.time);
+    // Written as a weighted sum so that both ends reproduce the key values exactly.
+    return a.value * (1.0f - t) + b.value * t;
+}
+
+}  // namespace Tamberlo::Engine

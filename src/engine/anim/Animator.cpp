@@ -1,0 +1,414 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/IAnimatedColor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace Tamberlo::Engine {
+
+namespace {
+
+// Bounds the work of one frame when a very short looping clip is played fast.
+constexpr double kMaximumPassesPerFrame = 64.0;
+
+}  // namespace
+
+std::int32_t Animator::StringToHash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return static_cast<std::int32_t>(hash);
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    transitions_.clear();
+    targets_.clear();
+    ++entries_;
+    if (!controller_) {
+        values_.clear();
+        state_ = -1;
+        return;
+    }
+    const AnimatorController& c = *controller_;
+    auto resolve = [&](const AnimatorTransition& t) {
+        ResolvedTransition r{-1, c.FindState(t.to), {}, t.exitOnClipEnd, false};
+        if (!t.from.empty()) {
+            r.from = c.FindState(t.from);
+            if (r.from < 0)
+                WarnOnce("state:" + t.from, "unknown state \"" + t.from + "\" in a transition");
+        }
+        if (r.to < 0)
+            WarnOnce("state:" + t.to, "unknown state \"" + t.to + "\" in a transition");
+        for (const AnimatorCondition& condition : t.conditions) {
+            const AnimatorParameterType type = condition.kind == AnimatorConditionKind::TriggerSet
+                                                   ? AnimatorParameterType::Trigger
+                                                   : AnimatorParameterType::Bool;
+            r.conditions.push_back(
+                {condition.kind, ParameterIndex(condition.parameter, type), condition.value});
+            if (condition.kind == AnimatorConditionKind::TriggerSet)
+                r.testsTrigger = true;
+        }
+        return r;
+    };
+    // From-any-state transitions are tried before those of the current state.
+    for (const AnimatorTransition& t : c.transitions())
+        if (t.from.empty())
+            transitions_.push_back(resolve(t));
+    for (const AnimatorTransition& t : c.transitions())
+        if (!t.from.empty())
+            transitions_.push_back(resolve(t));
+    Restart();
+}
+
+void Animator::SetSpeed(float speed) {
+    speed_ = std::isfinite(speed) && speed > 0.0f ? speed : 0.0f;
+}
+
+void Animator::Restart() {
+    values_.assign(controller_->parameters().size(), false);
+    for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = controller_->parameters()[i].defaultValue;
+    const std::string& name = controller_->defaultState();
+    const int state = controller_->FindState(name);
+    if (state < 0) {
+        WarnOnce("state:" + name, name.empty() ? std::string("the controller has no default state")
+                                               : "unknown default state \"" + name + "\"");
+        state_ = -1;
+        return;
+    }
+    EnterState(state);
+}
+
+void Animator::EnterState(int state) {
+    state_ = state;
+    stateTime_ = 0.0;
+    atStateStart_ = true;
+    ++entries_;
+}
+
+// --- parameters ---------------------------------------------------------------------------------
+
+bool Animator::Ready() const {
+    if (controller_)
+        return true;
+    WarnOnce("controller", "no controller is set");
+    return false;
+}
+
+void Animator::WarnOnce(const std::string& key, const std::string& text) const {
+    if (!warned_.insert(key).second)
+        return;
+    Log::Warning("Animator on '" + gameObject().name() + "': " + text);
+}
+
+int Animator::CheckType(int index, AnimatorParameterType type) const {
+    const AnimatorParameter& p = controller_->parameters()[index];
+    if (p.type == type)
+        return index;
+    WarnOnce("type:" + p.name,
+             "parameter \"" + p.name + "\" is a " + ToString(p.type) + ", not a " + ToString(type));
+    return -1;
+}
+
+int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) const {
+    const int index = controller_->FindParameter(name);
+    if (index < 0) {
+        WarnOnce("parameter:" + std::string(name), "unknown parameter \"" + std::string(name) + "\"");
+        return -1;
+    }
+    return CheckType(index, type);
+}
+
+int Animator::ParameterIndex(std::int32_t id, AnimatorParameterType type) const {
+    const int index = controller_->FindParameterById(id);
+    if (index < 0) {
+        WarnOnce("id:" + std::to_string(id), "unknown parameter id " + std::to_string(id));
+        return -1;
+    }
+    return CheckType(index, type);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (!Ready())
+        return;
+    if (const int i = ParameterIndex(name, AnimatorParameterType::Bool); i >= 0)
+        values_[i] = value;
+}
+
+void Animator::SetBool(std::int32_t id, bool value) {
+    if (!Ready())
+        return;
+    if (const int i = ParameterIndex(id, AnimatorParameterType::Bool); i >= 0)
+        values_[i] = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    if (!Ready())
+        return false;
+    const int i = ParameterIndex(name, AnimatorParameterType::Bool);
+    return i >= 0 && values_[i];
+}
+
+bool Animator::GetBool(std::int32_t id) const {
+    if (!Ready())
+        return false;
+    const int i = ParameterIndex(id, AnimatorParameterType::Bool);
+    return i >= 0 && values_[i];
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (!Ready())
+        return;
+    if (const int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0)
+        values_[i] = true;
+}
+
+void Animator::SetTrigger(std::int32_t id) {
+    if (!Ready())
+        return;
+    if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger); i >= 0)
+        values_[i] = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (!Ready())
+        return;
+    if (const int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0)
+        values_[i] = false;
+}
+
+void Animator::ResetTrigger(std::int32_t id) {
+    if (!Ready())
+        return;
+    if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger); i >= 0)
+        values_[i] = false;
+}
+
+// --- states -------------------------------------------------------------------------------------
+
+void Animator::Play(std::string_view stateName) {
+    if (!Ready())
+        return;
+    const int state = controller_->FindState(stateName);
+    if (state < 0) {
+        WarnOnce("state:" + std::string(stateName), "unknown state \"" + std::string(stateName) + "\"");
+        return;
+    }
+    EnterState(state);
+    if (const AnimationClip* clip = controller_->states()[state].clip.get())
+        ApplyPose(*clip, 0.0f);
+}
+
+const std::string& Animator::currentStateName() const {
+    if (!controller_ || state_ < 0)
+        return noState_;
+    return controller_->states()[state_].name;
+}
+
+bool Animator::IsInState(std::string_view stateName) const {
+    return controller_ && state_ >= 0 && controller_->states()[state_].name == stateName;
+}
+
+float Animator::normalizedTime() const {
+    if (!controller_ || state_ < 0)
+        return 0.0f;
+    const AnimationClip* clip = controller_->states()[state_].clip.get();
+    if (!clip || clip->duration() <= 0.0f)
+        return 1.0f;
+    const double t = stateTime_ / clip->duration();
+    return static_cast<float>(clip->loop() ? t : std::min(t, 1.0));
+}
+
+bool Animator::ClipFinished() const {
+    return normalizedTime() >= 1.0f;
+}
+
+// --- frame --------------------------------------------------------------------------------------
+
+void Animator::OnEnable() {
+    if (restartOnEnable_ && controller_)
+        Restart();
+    restartOnEnable_ = false;
+}
+
+void Animator::OnDisable() {
+    restartOnEnable_ = true;
+}
+
+void Animator::OnUpdate() {
+    if (!controller_ || state_ < 0)
+        return;
+    for (const ResolvedTransition& t : transitions_)
+        if (TryTransition(t))
+            break;
+    const float dt =
+        updateMode_ == AnimatorUpdateMode::Unscaled ? time().unscaledDeltaTime() : time().deltaTime();
+    Advance(dt);
+}
+
+bool Animator::Holds(const ResolvedCondition& condition) const {
+    if (condition.parameter < 0)
+        return false;
+    const bool value = values_[condition.parameter];
+    return condition.kind == AnimatorConditionKind::TriggerSet ? value : value == condition.value;
+}
+
+bool Animator::TryTransition(const ResolvedTransition& t) {
+    if (t.to < 0)
+        return false;
+    if (t.from >= 0 ? t.from != state_ : (t.to == state_ && !t.testsTrigger))
+        return false;
+    for (const ResolvedCondition& c : t.conditions)
+        if (!Holds(c))
+            return false;
+    if (t.exitOnClipEnd && !ClipFinished())
+        return false;
+    for (const ResolvedCondition& c : t.conditions)
+        if (c.kind == AnimatorConditionKind::TriggerSet)
+            values_[c.parameter] = false;
+    EnterState(t.to);
+    return true;
+}
+
+void Animator::Advance(float deltaSeconds) {
+    const AnimatorState& state = controller_->states()[state_];
+    const AnimationClip* clip = state.clip.get();
+    const double rate = std::isfinite(state.speed) && state.speed > 0.0f ? state.speed * speed_ : 0.0;
+    const double from = stateTime_;
+    double to = from + static_cast<double>(std::max(deltaSeconds, 0.0f)) * rate;
+    if (clip && !clip->loop())
+        to = std::min(to, static_cast<double>(clip->duration()));
+    stateTime_ = to;
+    const bool includeStart = atStateStart_;
+    atStateStart_ = false;
+    if (!clip)
+        return;
+
+    const std::weak_ptr<void> alive = LifeToken();
+    // An event may replace the controller; the clip must outlive this pass.
+    const std::shared_ptr<const AnimatorController> keepClip = controller_;
+    double clipTime = to;
+    const double duration = clip->duration();
+    if (duration <= 0.0) {
+        clipTime = 0.0;
+    } else if (clip->loop()) {
+        clipTime = std::fmod(to, duration);
+    }
+    ApplyPose(*clip, static_cast<float>(clipTime));
+    if (alive.expired())
+        return;
+    FireEvents(*clip, from, to, includeStart);
+}
+
+void Animator::FireEvents(const AnimationClip& clip, double from, double to, bool includeStart) {
+    if (clip.events().empty())
+        return;
+    const std::weak_ptr<void> alive = LifeToken();
+    const std::uint64_t entry = entries_;
+    const double duration = clip.duration();
+    double firstPass = 0.0;
+    double lastPass = 0.0;
+    if (duration > 0.0 && clip.loop()) {
+        firstPass = std::floor(from / duration);
+        lastPass = std::floor(to / duration);
+        firstPass = std::max(firstPass, lastPass - kMaximumPassesPerFrame);
+    } else if (duration <= 0.0 && !includeStart) {
+        return;  // a clip without length passes its events once, on entry
+    }
+    for (double pass = firstPass; pass <= lastPass; pass += 1.0) {
+        for (const AnimationEvent& event : clip.events()) {
+            const double at = pass * duration + event.time;
+            const bool passed = (at > from || (includeStart && at == from)) && at <= to;
+            if (!passed || !event.callback)
+                continue;
+            try {
+                event.callback(*this);
+            } catch (const std::exception& e) {
+                Log::Error("Exception in animation event '" + event.name + "' of clip '" + clip.name() +
+                           "' on '" + gameObject().name() + "': " + e.what());
+            } catch (...) {
+                Log::Error("Exception in animation event '" + event.name + "' of clip '" + clip.name() +
+                           "' on '" + gameObject().name() + "': unknown exception");
+            }
+            if (alive.expired() || entry != entries_)
+                return;
+        }
+    }
+}
+
+// --- pose ---------------------------------------------------------------------------------------
+
+GameObject* Animator::ResolveTarget(const std::string& path) {
+    if (path.empty())
+        return &gameObject();
+    auto cached = targets_.find(path);
+    if (cached != targets_.end())
+        if (GameObject* target = cached->second.get())
+            return target;
+    Transform* found = transform().Find(path);
+    if (!found) {
+        WarnOnce("path:" + path, "no object at path \"" + path + "\"");
+        return nullptr;
+    }
+    targets_[path] = Ref<GameObject>(&found->gameObject());
+    return &found->gameObject();
+}
+
+void Animator::ApplyColor(GameObject& target, const std::string& path, glm::vec4 color) {
+    if (colorApplier_) {
+        colorApplier_(target, color);
+        return;
+    }
+    const std::vector<IAnimatedColor*> receivers = target.GetComponents<IAnimatedColor>();
+    if (receivers.empty())
+        WarnOnce("color:" + path, "no colour receiver on \"" + path + "\"");
+    for (IAnimatedColor* receiver : receivers) receiver->SetAnimatedColor(color);
+}
+
+void Animator::ApplyPose(const AnimationClip& clip, float clipTime) {
+    const std::weak_ptr<void> alive = LifeToken();
+    for (const AnimationTrack& track : clip.tracks()) {
+        if (track.keys().empty())
+            continue;
+        GameObject* target = ResolveTarget(track.path());
+        if (!target)
+            continue;
+        const glm::vec4 v = track.Evaluate(clipTime);
+        switch (track.property()) {
+            case AnimatedProperty::LocalPosition:
+                target->transform().SetLocalPosition(glm::vec3(v));
+                break;
+            case AnimatedProperty::LocalScale:
+                target->transform().SetLocalScale(glm::vec3(v));
+                break;
+            case AnimatedProperty::RotationZ:
+                target->transform().SetLocalRotation(
+                    glm::angleAxis(glm::radians(v.x), glm::vec3(0.0f, 0.0f, 1.0f)));
+                break;
+            case AnimatedProperty::Color:
+                ApplyColor(*target, track.path(), v);
+                break;
+            case AnimatedProperty::Active: {
+                const bool active = v.x >= 0.5f;
+                if (target->activeSelf() != active)
+                    target->SetActive(active);
+                break;
+            }
+        }
+        if (alive.expired())
+            return;
+    }
+}
+
+}  // namespace Tamberlo::Engine

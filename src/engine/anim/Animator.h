@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorConditionKind.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorUpdateMode.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace Tamberlo::Engine {
+
+class GameObject;
+
+/// Plays an AnimatorController on its object: one current state whose clip poses the object and its
+/// named descendants each frame (frame step 4, OnUpdate), and transitions chosen by bool and trigger
+/// parameters or by the end of a clip.
+///
+/// Each frame: the first transition whose conditions hold is taken (from-any-state transitions
+/// first, then those of the current state, each in authored order; at most one per frame; the
+/// triggers it tested are cleared), then the current state's time advances by the frame time
+/// (scaled or real, see updateMode) × speed × the state's speed, the pose at that time is applied
+/// and the clip's events passed over fire. A from-any-state transition into the current state is
+/// taken only when it tests a trigger, so a bool that stays true does not restart the state every
+/// frame. Enabling the animator again after it was disabled (or its object deactivated) restarts
+/// the default state with every parameter at its default.
+///
+/// Unknown parameter, state or path names, and parameters of the wrong kind, log one warning each
+/// per animator and are otherwise ignored.
+class Animator : public Behaviour {
+public:
+    /// Hands an animated colour to an object (used instead of the object's IAnimatedColor components).
+    using ColorApplier = std::function<void(GameObject&, glm::vec4)>;
+
+    /// The id of a parameter name (32-bit FNV-1a), usable in place of the name.
+    static std::int32_t StringToHash(std::string_view name);
+
+    /// The state machine played (null when none is set).
+    const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
+    /// Sets the state machine: parameters take their defaults and the default state starts at time 0.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+
+    /// Which clock drives playback.
+    AnimatorUpdateMode updateMode() const { return updateMode_; }
+    void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
+    /// Playback rate of every state, 1 is authored speed (negative or non-finite values are taken as 0).
+    float speed() const { return speed_; }
+    void SetSpeed(float speed);
+    /// Routes colour tracks through applier instead of the targets' IAnimatedColor components
+    /// (empty restores the components).
+    void SetColorApplier(ColorApplier applier) { colorApplier_ = std::move(applier); }
+
+    /// Sets a bool parameter by name or by id.
+    void SetBool(std::string_view name, bool value);
+    void SetBool(std::int32_t id, bool value);
+    /// A bool parameter's value (false when unknown).
+    bool GetBool(std::string_view name) const;
+    bool GetBool(std::int32_t id) const;
+    /// Sets a trigger; it stays set until a transition that tests it is taken, or ResetTrigger.
+    void SetTrigger(std::string_view name);
+    void SetTrigger(std::int32_t id);
+    /// Clears a trigger.
+    void ResetTrigger(std::string_view name);
+    void ResetTrigger(std::int32_t id);
+
+    /// Switches to a state at once, at time 0, and applies its first pose.
+    void Play(std::string_view stateName);
+    /// The current state's name ("" when there is none).
+    const std::string& currentStateName() const;
+    /// True when the current state has that name.
+    bool IsInState(std::string_view stateName) const;
+    /// Time in the current state ÷ the clip's duration: 0..1 for a clip that does not loop (1 at its
+    /// end), rising past 1 for a looping clip (the whole part counts finished passes); 1 for a state
+    /// without a clip or with a clip of duration 0; 0 with no current state.
+    float normalizedTime() const;
+
+    /// Restarts playback when enabled again after a disable.
+    void OnEnable() override;
+    /// Marks playback for a restart on the next enable.
+    void OnDisable() override;
+    /// Takes a transition if one is due, then advances the current state.
+    void OnUpdate() override;
+
+private:
+    struct ResolvedCondition {
+        AnimatorConditionKind kind;
+        int parameter;  ///< index in the controller's parameters, -1 when it never holds
+        bool value;
+    };
+    struct ResolvedTransition {
+        int from;  ///< state index, -1 for any state
+        int to;
+        std::vector<ResolvedCondition> conditions;
+        bool exitOnClipEnd;
+        bool testsTrigger;
+    };
+
+    void Restart();
+    void EnterState(int state);
+    bool ClipFinished() const;
+    bool Holds(const ResolvedCondition& condition) const;
+    bool TryTransition(const ResolvedTransition& transition);
+    void Advance(float deltaSeconds);
+    void ApplyPose(const AnimationClip& clip, float clipTime);
+    void FireEvents(const AnimationClip& clip, double from, double to, bool includeStart);
+    GameObject* ResolveTarget(const std::string& path);
+    void ApplyColor(GameObject& target, const std::string& path, glm::vec4 color);
+
+    int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
+    int ParameterIndex(std::int32_t id, AnimatorParameterType type) const;
+    int CheckType(int index, AnimatorParameterType type) const;
+    bool Ready() const;
+    void WarnOnce(const std::string& key, const std::string& text) const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Scaled;
+    float speed_ = 1.0f;
+    ColorApplier colorApplier_;
+
+    std::vector<bool> values_;  ///< per controller parameter
+    std::vector<ResolvedTransition> transitions_;
+    int state_ = -1;
+    double stateTime_ = 0.0;     ///< seconds of clip time since the state was entered
+    bool atStateStart_ = true;   ///< events at the state's time 0 are still due
+    std::uint64_t entries_ = 0;  ///< counts state entries, so event callbacks that switch state end the pass
+    bool restartOnEnable_ = false;
+
+    std::map<std::string, Ref<GameObject>, std::less<>> targets_;
+    mutable std::set<std::string, std::less<>> warned_;
+    std::string noState_;
+};
+
+}  // namespace Tamberlo::Engine

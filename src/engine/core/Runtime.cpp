@@ -1,0 +1,531 @@
+#include "engine/core/Runtime.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+
+namespace Tamberlo::Engine {
+
+namespace {
+// Fraction of a fixed step by which the accumulator may fall short and still run the step, so
+// that frame and step lengths that are equal up to float rounding give one step per frame.
+constexpr double kFixedStepTolerance = 1e-4;
+// Game-clock sums drift by float rounding; a delayed destroy this close to due counts as due.
+constexpr double kDueTolerance = 1e-6;
+// Destroys requested by OnDestroy hooks run in the same frame, up to this many rounds.
+constexpr int kMaximumDestroyRounds = 16;
+// Hooks that keep adding objects to a scene being torn down get this many rounds.
+constexpr int kMaximumTeardownRounds = 8;
+
+std::string Demangle(const char* mangled) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return out;
+}
+
+std::vector<Ref<Behaviour>> SnapshotBehaviours(const GameObject& object) {
+    std::vector<Ref<Behaviour>> out;
+    for (const auto& component : object.components())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) out.emplace_back(behaviour);
+    return out;
+}
+
+GameObject* FindActiveByName(const Transform& t, std::string_view name) {
+    const GameObject& object = t.gameObject();
+    if (!object.activeSelf()) return nullptr;
+    if (object.name() == name) return const_cast<GameObject*>(&object);
+    for (const Transform* child : t.children())
+        if (GameObject* found = FindActiveByName(*child, name)) return found;
+    return nullptr;
+}
+
+GameObject* FindActiveByTag(const Transform& t, std::string_view tag) {
+    const GameObject& object = t.gameObject();
+    if (!object.activeSelf()) return nullptr;
+    if (object.CompareTag(tag)) return const_cast<GameObject*>(&object);
+    for (const Transform* child : t.children())
+        if (GameObject* found = FindActiveByTag(*child, tag)) return found;
+    return nullptr;
+}
+
+void CollectActiveByTag(const Transform& t, std::string_view tag, std::vector<GameObject*>& out) {
+    const GameObject& object = t.gameObject();
+    if (!object.activeSelf()) return;
+    if (object.CompareTag(tag)) out.push_back(const_cast<GameObject*>(&object));
+    for (const Transform* child : t.children()) CollectActiveByTag(*child, tag, out);
+}
+}  // namespace
+
+Runtime::Runtime(std::uint64_t seed)
+    : random_(seed),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      routines_(std::make_unique<RoutineScheduler>(*this)) {}
+
+Runtime::~Runtime() {
+    scenes_->UnloadAll();
+    routines_->StopAll();
+    pendingDestroys_.clear();
+    systems_.clear();
+    scenes_.reset();
+    routines_.reset();
+}
+
+template <class Fn>
+void Runtime::ForEachBehaviour(Fn&& fn) {
+    ++iterationDepth_;
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
+        if (Behaviour* b = behaviours_[i]) fn(*b);
+    --iterationDepth_;
+    if (iterationDepth_ == 0 && behavioursNeedCompaction_) CompactBehaviours();
+}
+
+void Runtime::Frame(float realDeltaSeconds) {
+    float capped = realDeltaSeconds > 0.0f ? realDeltaSeconds : 0.0f;  // also turns NaN into 0
+    if (capped > Time::kMaximumDeltaTime) capped = Time::kMaximumDeltaTime;
+
+    ++time_.frameCount_;
+    resources_.currentFrame_ = time_.frameCount_;
+
+    // 1
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin(*this);
+
+    // 2
+    ForEachBehaviour([this](Behaviour& b) {
+        if (!b.live_ || b.started_) return;
+        b.started_ = true;
+        CallHook(b, [&b] { b.OnStart(); });
+    });
+
+    // 3
+    const float scaled = capped * time_.timeScale_;
+    time_.accumulator_ += static_cast<double>(scaled);
+    for (;;) {
+        const double step = static_cast<double>(time_.fixedDeltaTime_);
+        if (time_.accumulator_ + step * kFixedStepTolerance < step) break;
+        time_.inFixedStep_ = true;
+        ForEachBehaviour([this](Behaviour& b) {
+            if (b.live_ && b.started_) CallHook(b, [&b] { b.OnFixedUpdate(); });
+        });
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(*this, static_cast<float>(step));
+        time_.inFixedStep_ = false;
+        time_.accumulator_ -= step;
+        time_.fixedTime_ += step;
+    }
+    if (std::abs(time_.accumulator_) < static_cast<double>(time_.fixedDeltaTime_) * kFixedStepTolerance)
+        time_.accumulator_ = 0.0;
+
+    // 4
+    time_.deltaTime_ = scaled;
+    time_.unscaledDeltaTime_ = capped;
+    time_.time_ += static_cast<double>(scaled);
+    time_.unscaledTime_ += static_cast<double>(capped);
+    ForEachBehaviour([this](Behaviour& b) {
+        if (b.live_ && b.started_) CallHook(b, [&b] { b.OnUpdate(); });
+    });
+    routines_->ResumeDue();
+    ForEachBehaviour([this](Behaviour& b) {
+        if (b.live_ && b.started_) CallHook(b, [&b] { b.OnLateUpdate(); });
+    });
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameUpdateEnd(*this);
+
+    // 5
+    ProcessDestroys();
+    scenes_->CompletePending();
+    resources_.CompletePending(time_.frameCount_);
+    if (iterationDepth_ == 0 && behavioursNeedCompaction_) CompactBehaviours();
+
+    // 6
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
+}
+
+GameObject& Runtime::CreateGameObject(std::string name) {
+    return scenes_->GetActiveScene().CreateGameObject(std::move(name));
+}
+
+GameObject& Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
+    Scene& scene = parent ? parent->gameObject().scene() : scenes_->GetActiveScene();
+    return InstantiateIn(prefab, scene, parent, nullptr, nullptr);
+}
+
+GameObject& Runtime::Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Transform* parent) {
+    Scene& scene = parent ? parent->gameObject().scene() : scenes_->GetActiveScene();
+    return InstantiateIn(prefab, scene, parent, &position, &rotation);
+}
+
+GameObject& Runtime::Instantiate(const Prefab& prefab, Scene& scene) {
+    return InstantiateIn(prefab, scene, nullptr, nullptr, nullptr);
+}
+
+GameObject& Runtime::InstantiateIn(const Prefab& prefab, Scene& scene, Transform* parent, const glm::vec3* position,
+                                   const glm::quat* rotation) {
+    const std::string rootName = prefab.name() + "(Clone)";
+    Ref<GameObject> parentObject(parent ? &parent->gameObject() : nullptr);
+    ++buildDepth_;
+    GameObject& root = scene.CreateGameObject(rootName);
+    Ref<GameObject> rootRef(&root);
+    try {
+        prefab.Build(root);
+    } catch (...) {
+        --buildDepth_;
+        if (rootRef) DestroyObjectNow(root);
+        if (buildDepth_ == 0) FinishBuild();
+        throw;
+    }
+    if (rootRef) {
+        if (GameObject* p = parentObject.get()) root.transform_.SetParent(&p->transform_, false);
+        if (position) root.transform_.SetPosition(*position);
+        if (rotation) root.transform_.SetRotation(*rotation);
+    }
+    --buildDepth_;
+    if (buildDepth_ == 0) FinishBuild();
+    if (!rootRef) throw std::logic_error("The builder of template '" + prefab.name() + "' destroyed its own root");
+    return root;
+}
+
+void Runtime::RecordBuiltObject(GameObject& object) {
+    if (buildDepth_ == 0) return;
+    object.building_ = true;
+    builtObjects_.emplace_back(&object);
+}
+
+void Runtime::FinishBuild() {
+    std::vector<Ref<GameObject>> built = std::move(builtObjects_);
+    builtObjects_.clear();
+    // Activate from the topmost new objects down, so parents see OnCreate before their children.
+    std::vector<Ref<GameObject>> tops;
+    for (auto& ref : built) {
+        GameObject* object = ref.get();
+        if (!object) continue;
+        const Transform* parent = object->transform_.parent_;
+        if (!parent || !parent->owner_->building_) tops.push_back(ref);
+    }
+    for (auto& ref : built)
+        if (GameObject* object = ref.get()) object->building_ = false;
+    for (auto& ref : tops)
+        if (GameObject* object = ref.get()) RefreshSubtree(*object);
+}
+
+void Runtime::Destroy(GameObject& object, float delaySeconds) {
+    if (!object.IsAlive() || object.destroying_ || object.destroyRequested_) return;
+    const bool now = !(delaySeconds > 0.0f);
+    if (now) object.destroyRequested_ = true;
+    pendingDestroys_.push_back({Ref<GameObject>(&object), {}, time_.time_ + (now ? 0.0 : delaySeconds)});
+}
+
+void Runtime::Destroy(Component& component, float delaySeconds) {
+    if (!component.IsAlive() || component.destroyRequested_) return;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && behaviour->destroyed_) return;
+    const bool now = !(delaySeconds > 0.0f);
+    if (now) component.destroyRequested_ = true;
+    pendingDestroys_.push_back({{}, Ref<Component>(&component), time_.time_ + (now ? 0.0 : delaySeconds)});
+}
+
+void Runtime::DestroyImmediate(GameObject& object) {
+    if (!object.IsAlive() || object.destroying_) return;
+    object.destroyRequested_ = true;
+    DestroyObjectNow(object);
+}
+
+void Runtime::DestroyImmediate(Component& component) {
+    if (!component.IsAlive()) return;
+    DestroyComponentNow(component);
+}
+
+void Runtime::ProcessDestroys() {
+    for (int round = 0; round < kMaximumDestroyRounds && !pendingDestroys_.empty(); ++round) {
+        const double now = time_.time_;
+        dueDestroys_.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
+            if (pendingDestroys_[i].dueTime <= now + kDueTolerance) {
+                dueDestroys_.push_back(std::move(pendingDestroys_[i]));
+            } else if (kept != i) {
+                pendingDestroys_[kept++] = std::move(pendingDestroys_[i]);
+            } else {
+                ++kept;
+            }
+        }
+        pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(kept), pendingDestroys_.end());
+        if (dueDestroys_.empty()) break;
+        for (std::size_t i = 0; i < dueDestroys_.size(); ++i) {
+            PendingDestroy& due = dueDestroys_[i];
+            if (GameObject* object = due.object.get()) {
+                if (object->destroying_) continue;
+                object->destroyRequested_ = true;
+                DestroyObjectNow(*object);
+            } else if (Component* component = due.component.get()) {
+                component->destroyRequested_ = true;
+                DestroyComponentNow(*component);
+            }
+        }
+    }
+    dueDestroys_.clear();
+}
+
+void Runtime::CollectSubtree(GameObject& top, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(&top);
+    for (Transform* child : top.transform_.children_) CollectSubtree(*child->owner_, out);
+}
+
+void Runtime::MarkDestroying(const std::vector<Ref<GameObject>>& subtree) {
+    for (const auto& ref : subtree) {
+        GameObject* object = ref.get();
+        if (!object) continue;
+        object->destroying_ = true;
+        object->destroyRequested_ = true;
+        for (const auto& component : object->components_)
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                behaviour->destroyed_ = true;
+                if (behaviour->routineCount_ > 0) routines_->StopAll(*behaviour);
+            }
+    }
+}
+
+void Runtime::RunDestroyHooks(const std::vector<Ref<GameObject>>& subtree) {
+    // The objects are marked destroying, so their component lists only grow while hooks run; every
+    // step re-checks that the object is still there, since a hook may free an ancestor at once.
+    for (const auto& ref : subtree)
+        for (std::size_t i = 0; GameObject* object = ref.get(); ++i) {
+            if (i >= object->components_.size()) break;
+            auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
+            if (!b || !b->live_) continue;
+            b->live_ = false;
+            CallHook(*b, [b] { b->OnDisable(); });
+        }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        for (std::size_t i = 0; GameObject* object = it->get(); ++i) {
+            if (i >= object->components_.size()) break;
+            auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
+            if (!b || !b->created_ || b->destroyHookRan_) continue;
+            b->destroyHookRan_ = true;
+            CallHook(*b, [b] { b->OnDestroy(); });
+        }
+}
+
+void Runtime::DestroyObjectNow(GameObject& top) {
+    if (top.destroying_) return;
+    Ref<GameObject> topRef(&top);
+    std::vector<Ref<GameObject>> subtree;
+    CollectSubtree(top, subtree);
+    MarkDestroying(subtree);
+    RunDestroyHooks(subtree);
+    if (!topRef) return;
+
+    // Hooks may have moved live objects under the dying tree; they go with it.
+    subtree.clear();
+    CollectSubtree(top, subtree);
+    MarkDestroying(subtree);
+    RunDestroyHooks(subtree);
+    if (!topRef) return;
+
+    Transform& t = top.transform_;
+    if (t.parent_) {
+        auto& siblings = t.parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+        t.parent_ = nullptr;
+    } else {
+        top.scene_->RemoveRoot(t);
+    }
+
+    subtree.clear();
+    CollectSubtree(top, subtree);
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    doomed.reserve(subtree.size());
+    for (const auto& ref : subtree) {
+        GameObject* object = ref.get();
+        for (const auto& component : object->components_) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) ForgetBehaviour(*behaviour);
+            component->ExpireLifeToken();
+        }
+        object->ExpireLifeToken();
+        doomed.push_back(object->scene_->ReleaseObject(*object));
+    }
+    doomed.clear();
+}
+
+void Runtime::DestroyComponentNow(Component& component) {
+    GameObject* object = component.gameObject_;
+    if (!object || object->destroying_) return;
+    Ref<Component> ref(&component);
+    component.destroyRequested_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (b->destroyed_) return;
+        b->destroyed_ = true;
+        if (b->routineCount_ > 0) routines_->StopAll(*b);
+        if (b->live_) {
+            b->live_ = false;
+            CallHook(*b, [b] { b->OnDisable(); });
+            if (!ref) return;
+        }
+        if (b->created_ && !b->destroyHookRan_) {
+            b->destroyHookRan_ = true;
+            CallHook(*b, [b] { b->OnDestroy(); });
+            if (!ref) return;
+        }
+        ForgetBehaviour(*b);
+    }
+    component.ExpireLifeToken();
+    auto& components = component.gameObject_->components_;
+    for (auto it = components.begin(); it != components.end(); ++it)
+        if (it->get() == &component) {
+            components.erase(it);
+            break;
+        }
+}
+
+void Runtime::ForgetBehaviour(Behaviour& behaviour) {
+    if (behaviour.routineCount_ > 0) routines_->StopAll(behaviour);
+    UnregisterBehaviour(behaviour);
+}
+
+void Runtime::DestroySceneContents(Scene& scene) {
+    for (int round = 0; round < kMaximumTeardownRounds && !scene.roots_.empty(); ++round) {
+        std::vector<Ref<GameObject>> roots;
+        for (Transform* root : scene.roots_) roots.emplace_back(root->owner_);
+        for (auto& ref : roots)
+            if (GameObject* object = ref.get()) DestroyObjectNow(*object);
+    }
+}
+
+void Runtime::DontDestroyOnLoad(GameObject& object) {
+    if (!object.IsAlive() || object.destroying_) return;
+    if (object.transform_.parent_) {
+        Log::Warning("DontDestroyOnLoad only works for root objects; '" + object.name() + "' has a parent");
+        return;
+    }
+    Scene& target = scenes_->persistentScene();
+    if (object.scene_ == &target) return;
+    const bool wasReady = object.HooksReady();
+    object.scene_->RemoveRoot(object.transform_);
+    MoveSubtreeToScene(object, target);
+    target.InsertRoot(object.transform_, target.roots_.size());
+    if (wasReady != object.HooksReady()) RefreshSubtree(object);
+}
+
+void Runtime::MoveSubtreeToScene(GameObject& top, Scene& target) {
+    if (top.scene_ != &target) {
+        std::unique_ptr<GameObject> owned = top.scene_->ReleaseObject(top);
+        top.scene_ = &target;
+        target.AdoptObject(std::move(owned));
+    }
+    for (Transform* child : top.transform_.children_) MoveSubtreeToScene(*child->owner_, target);
+}
+
+GameObject* Runtime::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.empty()) return nullptr;
+    if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    const std::size_t slash = nameOrPath.find('/');
+    for (const auto& scene : scenes_->scenes_) {
+        if (!scene->isLoaded()) continue;
+        for (Transform* root : scene->roots_) {
+            if (slash == std::string_view::npos) {
+                if (GameObject* found = FindActiveByName(*root, nameOrPath)) return found;
+                continue;
+            }
+            if (root->gameObject().name() != nameOrPath.substr(0, slash)) continue;
+            Transform* found = root->Find(nameOrPath.substr(slash + 1));
+            if (found && found->gameObject().activeInHierarchy()) return &found->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Runtime::FindWithTag(std::string_view tag) const {
+    for (const auto& scene : scenes_->scenes_) {
+        if (!scene->isLoaded()) continue;
+        for (Transform* root : scene->roots_)
+            if (GameObject* found = FindActiveByTag(*root, tag)) return found;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Runtime::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& scene : scenes_->scenes_) {
+        if (!scene->isLoaded()) continue;
+        for (Transform* root : scene->roots_) CollectActiveByTag(*root, tag, out);
+    }
+    return out;
+}
+
+void Runtime::LogHookException(Behaviour& behaviour, const char* what) {
+    Log::Error("Exception in " + Demangle(typeid(behaviour).name()) + " on '" + behaviour.gameObject().name() +
+               "': " + what);
+}
+
+void Runtime::RegisterBehaviour(Behaviour& behaviour) {
+    behaviour.runtimeSlot_ = behaviours_.size();
+    behaviours_.push_back(&behaviour);
+}
+
+void Runtime::UnregisterBehaviour(Behaviour& behaviour) {
+    const std::size_t slot = behaviour.runtimeSlot_;
+    if (slot < behaviours_.size() && behaviours_[slot] == &behaviour) {
+        behaviours_[slot] = nullptr;
+        behavioursNeedCompaction_ = true;
+    }
+    behaviour.runtimeSlot_ = Behaviour::kUnregistered;
+}
+
+void Runtime::CompactBehaviours() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b) continue;
+        b->runtimeSlot_ = kept;
+        behaviours_[kept++] = b;
+    }
+    behaviours_.resize(kept);
+    behavioursNeedCompaction_ = false;
+}
+
+void Runtime::UpdateBehaviourState(Behaviour& b, bool ready) {
+    if (b.destroyed_) return;
+    Ref<Behaviour> ref(&b);
+    if (ready && !b.created_) {
+        b.created_ = true;
+        CallHook(b, [&b] { b.OnCreate(); });
+        if (!ref || b.destroyed_) return;
+        ready = b.gameObject().HooksReady();
+    }
+    const bool wanted = ready && b.enabled_;
+    if (wanted && !b.live_) {
+        b.live_ = true;
+        CallHook(b, [&b] { b.OnEnable(); });
+    } else if (!wanted && b.live_) {
+        b.live_ = false;
+        CallHook(b, [&b] { b.OnDisable(); });
+    }
+}
+
+void Runtime::RefreshObject(GameObject& object) {
+    Ref<GameObject> objectRef(&object);
+    for (auto& ref : SnapshotBehaviours(object)) {
+        if (!objectRef) return;
+        Behaviour* b = ref.get();
+        if (!b) continue;
+        if (b->routineCount_ > 0 && !object.activeInHierarchy()) routines_->StopAll(*b);
+        UpdateBehaviourState(*b, object.HooksReady());
+    }
+}
+
+void Runtime::RefreshSubtree(GameObject& top) {
+    std::vector<Ref<GameObject>> subtree;
+    CollectSubtree(top, subtree);
+    for (auto& ref : subtree)
+        if (GameObject* object = ref.get()) RefreshObject(*object);
+}
+
+}  // namespace Tamberlo::Engine

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/AssetRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+
+namespace Tamberlo::Engine {
+
+class GameObject;
+class Component;
+class Behaviour;
+class Transform;
+class Prefab;
+class RoutineScheduler;
+
+/// One running engine: clocks, scenes, templates, data assets, random numbers, systems and the
+/// behaviours they hold. Frame() runs one whole frame in the fixed order:
+///  1 systems read input; 2 OnStart of live behaviours not yet started (creation order);
+///  3 fixed steps while the accumulator of scaled time holds one (OnFixedUpdate, then systems);
+///  4 OnUpdate, routines whose wait is over, OnLateUpdate, systems' OnFrameUpdateEnd;
+///  5 deferred destroys, then due scene loads/unloads and resource requests complete;
+///  6 systems render.
+class Runtime {
+public:
+    explicit Runtime(std::uint64_t seed = 1);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Time& time() { return time_; }
+    SceneManager& scenes() { return *scenes_; }
+    Resources& resources() { return resources_; }
+    AssetRegistry& assets() { return assets_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return *routines_; }
+
+    /// Runs one frame of realDeltaSeconds (capped at Time::kMaximumDeltaTime; negative counts as 0).
+    void Frame(float realDeltaSeconds);
+
+    /// Adds a system (owned; called in order of addition).
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systems_.push_back(std::move(owned));
+        return ref;
+    }
+    /// First system of type T, null when none.
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    /// New empty object at the root of the active scene.
+    GameObject& CreateGameObject(std::string name);
+    /// Builds a template: root named "<template>(Clone)" under parent (null: active scene root),
+    /// OnCreate/OnEnable run for every behaviour, parent before child, before this returns.
+    /// Called from inside another template's builder, the hooks wait until the outermost builder
+    /// has returned.
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    /// The same, placed at a world position and rotation.
+    GameObject& Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
+                            Transform* parent = nullptr);
+    /// The same, at the root of a given scene (a scene builder places templates in its own scene).
+    GameObject& Instantiate(const Prefab& prefab, Scene& scene);
+
+    /// Destroys an object (with its children) or a component at the end of the frame, or after
+    /// delaySeconds of game time. Requests for something already destroyed are ignored.
+    /// destroyRequested() turns true when the destroy is due; until then the target is untouched.
+    void Destroy(GameObject& object, float delaySeconds = 0.0f);
+    void Destroy(Component& component, float delaySeconds = 0.0f);
+    /// Destroys at once (OnDisable, OnDestroy, freed before this returns).
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    /// Moves a root object (and its subtree) into the persistent scene.
+    void DontDestroyOnLoad(GameObject& object);
+
+    /// First active object with that name in any loaded scene; a path with '/' ("Canvas/Button")
+    /// is followed from a root object of that name. Null when none.
+    GameObject* Find(std::string_view nameOrPath) const;
+    /// First active object with the tag, null when none.
+    GameObject* FindWithTag(std::string_view tag) const;
+    /// Every active object with the tag.
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// First live component of type T in the loaded scenes.
+    template <class T>
+    T* FindObjectOfType() const;
+
+    /// Behaviours known to the runtime in creation order (null entries are destroyed ones awaiting
+    /// compaction). For systems that dispatch hooks: iterate by index, since hooks may append
+    /// entries (and null others) while the loop runs.
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+    /// Runs a hook, catching and logging an exception that escapes it
+    /// ("Exception in <Behaviour type> on '<object name>': <what>").
+    template <class Fn>
+    void CallHook(Behaviour& behaviour, Fn&& fn);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Scene;
+    friend class SceneManager;
+    friend class Transform;
+    friend class RoutineScheduler;
+
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double dueTime;
+    };
+
+    void LogHookException(Behaviour& behaviour, const char* what);
+
+    // Behaviour registry.
+    void RegisterBehaviour(Behaviour& behaviour);
+    void UnregisterBehaviour(Behaviour& behaviour);
+    void CompactBehaviours();
+
+    // Lifecycle state changes; each reads the current state, so running one twice does nothing.
+    void UpdateBehaviourState(Behaviour& behaviour, bool ready);
+    void RefreshObject(GameObject& object);
+    void RefreshSubtree(GameObject& top);
+    static void CollectSubtree(GameObject& top, std::vector<Ref<GameObject>>& out);
+
+    // Destruction.
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void ForgetBehaviour(Behaviour& behaviour);
+    void ProcessDestroys();
+    void RunDestroyHooks(const std::vector<Ref<GameObject>>& subtree);
+    void MarkDestroying(const std::vector<Ref<GameObject>>& subtree);
+    /// Destroys every object of a scene, hooks included.
+    void DestroySceneContents(Scene& scene);
+
+    // Template builds.
+    GameObject& InstantiateIn(const Prefab& prefab, Scene& scene, Transform* parent, const glm::vec3* position,
+                              const glm::quat* rotation);
+    void RecordBuiltObject(GameObject& object);
+    void FinishBuild();
+
+    /// Moves an object's subtree into another scene (ownership only; the hierarchy is unchanged).
+    static void MoveSubtreeToScene(GameObject& top, Scene& target);
+
+    template <class Fn>
+    void ForEachBehaviour(Fn&& fn);
+
+    Time time_;
+    Random random_;
+    Resources resources_;
+    AssetRegistry assets_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursNeedCompaction_ = false;
+    int iterationDepth_ = 0;
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<PendingDestroy> dueDestroys_;  ///< reused each frame
+    int buildDepth_ = 0;
+    std::vector<Ref<GameObject>> builtObjects_;  ///< created while a template builder runs
+};
+
+template <class Fn>
+void Runtime::CallHook(Behaviour& behaviour, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogHookException(behaviour, e.what());
+    } catch (...) {
+        LogHookException(behaviour, "unknown exception");
+    }
+}
+
+}  // namespace Tamberlo::Engine
+
+#include "engine/core/Behaviour.h"
+
+namespace Tamberlo::Engine {
+
+template <class T>
+T* Runtime::FindObjectOfType() const {
+    for (Behaviour* b : behaviours_)
+        if (b && b->live())
+            if (auto* t = dynamic_cast<T*>(b)) return t;
+    return nullptr;
+}
+
+}  // namespace Tamberlo::Engine

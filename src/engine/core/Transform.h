@@ -1,0 +1,103 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Tamberlo::Engine {
+
+class GameObject;
+
+/// Position, rotation and scale of a game object relative to its parent, and its place in the hierarchy.
+/// Every GameObject owns exactly one Transform; it is not in the component list.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    /// The object this transform belongs to.
+    GameObject& gameObject() const { return *owner_; }
+
+    /// Position relative to the parent, in world units.
+    glm::vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    /// Rotation relative to the parent.
+    glm::quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat r) { localRotation_ = r; }
+    /// Scale relative to the parent.
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    /// Local rotation as Euler angles in degrees (x, y, z), each in 0..360.
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    /// World position.
+    glm::vec3 position() const;
+    void SetPosition(glm::vec3 p);
+    /// World rotation.
+    glm::quat rotation() const;
+    void SetRotation(glm::quat r);
+    /// World rotation as Euler angles in degrees, each in 0..360.
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    /// The 2D angle about Z of the world rotation, in degrees, 0..360.
+    float angleZ() const;
+    /// World scale (product of the scales up the chain).
+    glm::vec3 lossyScale() const;
+
+    /// Local-to-world matrix.
+    glm::mat4 localToWorldMatrix() const;
+    /// World-to-local matrix.
+    glm::mat4 worldToLocalMatrix() const;
+    /// Local point to world space.
+    glm::vec3 TransformPoint(glm::vec3 localPoint) const;
+    /// World point to local space.
+    glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
+    /// Local direction to world space (rotation only).
+    glm::vec3 TransformDirection(glm::vec3 localDirection) const;
+    /// World direction to local space (rotation only).
+    glm::vec3 InverseTransformDirection(glm::vec3 worldDirection) const;
+    /// Moves by a delta in world space.
+    void Translate(glm::vec3 worldDelta) { SetPosition(position() + worldDelta); }
+    /// Turns about Z by degrees in world space.
+    void RotateZ(float degrees);
+
+    /// The parent, or null at the scene root.
+    Transform* parent() const { return parent_; }
+    /// Re-parents (null: scene root); with keepWorld the world pose is preserved.
+    /// Moving under an object of another scene moves the subtree into that scene.
+    void SetParent(Transform* newParent, bool keepWorld = true);
+    /// The direct children in sibling order.
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// Child at a sibling index; null when out of range.
+    Transform* GetChild(int index) const;
+    /// Index among the parent's children (or among the scene's roots).
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// Descendant by a slash-separated path of names relative to this transform ("Fixed/SETS/Ramp"),
+    /// inactive objects included; null when any step is missing.
+    Transform* Find(std::string_view path) const;
+    /// True when this is other or below it.
+    bool IsChildOf(const Transform& other) const;
+    /// The topmost ancestor (this when at the root).
+    Transform& root();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Runtime;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace Tamberlo::Engine

@@ -1,0 +1,772 @@
+#include "engine/physics/Physics2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ArgumentOutOfRangeError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Contact2D.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/WheelJoint2D.h"
+
+namespace Tamberlo::Engine {
+
+namespace {
+
+constexpr float kRadians = b2_pi / 180.0f;
+
+struct Pose {
+    glm::vec2 position;
+    float angle;  // degrees, as the transform reports it
+    bool operator==(const Pose&) const = default;
+};
+
+Pose ReadPose(const Transform& t) {
+    const glm::vec3 p = t.position();
+    return {{p.x, p.y}, t.angleZ()};
+}
+
+void WritePose(Transform& t, b2Vec2 position, float radians) {
+    const glm::vec3 old = t.position();
+    t.SetPosition({position.x, position.y, old.z});
+    t.SetRotation(glm::angleAxis(radians, glm::vec3(0.0f, 0.0f, 1.0f)));
+}
+
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
+bool DestroyRequested(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (t->gameObject().destroyRequested()) return true;
+    return false;
+}
+
+void WakeTouching(b2Body* body) {
+    for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
+}
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+Physics2D& Physics2D::Of(Runtime& runtime) {
+    if (auto* physics = runtime.GetSystem<Physics2D>()) return *physics;
+    return runtime.AddSystem<Physics2D>(runtime);
+}
+
+Physics2D::Physics2D(Runtime& runtime) : runtime_(runtime), world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+    world_->SetContactListener(this);
+    world_->SetContactFilter(this);
+    world_->SetDestructionListener(this);
+    layerMasks_.fill(LayerMask::Everything);
+    b2BodyDef def;
+    ground_ = world_->CreateBody(&def);
+}
+
+Physics2D::~Physics2D() {
+    shuttingDown_ = true;
+    // Components may outlive the world when the runtime tears systems down first; leave them
+    // holding nothing that points into it.
+    for (Collider2D* c : colliders_) {
+        c->physics_ = nullptr;
+        c->live_ = false;
+        c->rigidbody_ = nullptr;
+        c->body_ = nullptr;
+        c->ownsBody_ = false;
+        c->fixtures_.clear();
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        rb->physics_ = nullptr;
+        rb->body_ = nullptr;
+        rb->freezeJoints_.clear();
+        rb->colliders_.clear();
+    }
+    for (WheelJoint2D* j : joints_) {
+        j->physics_ = nullptr;
+        j->joint_ = nullptr;
+    }
+    world_.reset();
+}
+
+glm::vec2 Physics2D::gravity() const {
+    const b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void Physics2D::SetGravity(glm::vec2 gravity) {
+    world_->SetGravity({gravity.x, gravity.y});
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float distance, std::uint32_t layerMask) {
+    const float length = glm::length(direction);
+    if (!std::isfinite(length) || length <= 0.0f) throw ArgumentOutOfRangeError("direction");
+    if (std::isnan(distance) || distance < 0.0f) throw ArgumentOutOfRangeError("distance");
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) throw ArgumentOutOfRangeError("origin");
+    const float reach = std::isinf(distance) ? kMaxRayDistance : distance;
+    if (reach <= 0.0f) return {};
+    SyncTransforms();
+
+    struct Nearest : b2RayCastCallback {
+        std::uint32_t mask = 0;
+        RaycastHit2D hit;
+        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            Collider2D* c = ColliderOf(fixture);
+            if (!c || fixture->IsSensor() || (mask & LayerMask::Bit(c->layer_)) == 0) return -1.0f;
+            hit.collider = c;
+            hit.point = {point.x, point.y};
+            hit.normal = {normal.x, normal.y};
+            hit.fraction = fraction;
+            return fraction;
+        }
+    } nearest;
+    nearest.mask = layerMask;
+    const glm::vec2 unit = direction / length;
+    const glm::vec2 end = origin + unit * reach;
+    world_->RayCast(&nearest, {origin.x, origin.y}, {end.x, end.y});
+    if (nearest.hit) nearest.hit.distance = nearest.hit.fraction * reach;
+    return nearest.hit;
+}
+
+Collider2D* Physics2D::OverlapPoint(glm::vec2 point, std::uint32_t layerMask) {
+    SyncTransforms();
+    struct First : b2QueryCallback {
+        b2Vec2 point;
+        std::uint32_t mask = 0;
+        Collider2D* found = nullptr;
+        bool ReportFixture(b2Fixture* fixture) override {
+            Collider2D* c = ColliderOf(fixture);
+            if (!c || fixture->IsSensor() || (mask & LayerMask::Bit(c->layer_)) == 0) return true;
+            if (!fixture->TestPoint(point)) return true;
+            found = c;
+            return false;
+        }
+    } first;
+    first.point = {point.x, point.y};
+    first.mask = layerMask;
+    b2AABB box;
+    box.lowerBound = first.point - b2Vec2(b2_linearSlop, b2_linearSlop);
+    box.upperBound = first.point + b2Vec2(b2_linearSlop, b2_linearSlop);
+    world_->QueryAABB(&first, box);
+    return first.found;
+}
+
+// --- collision filtering ---------------------------------------------------------------------------
+
+void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+    // Knowing both colliders lets their destruction drop the entry before the address is reused.
+    for (Collider2D* c : {&a, &b}) {
+        if (!c->physics_) {
+            c->physics_ = this;
+            colliders_.push_back(c);
+        }
+    }
+    if (ignore)
+        ignoredPairs_.insert(KeyOf(&a, &b));
+    else
+        ignoredPairs_.erase(KeyOf(&a, &b));
+    RefilterCollider(a);
+    RefilterCollider(b);
+}
+
+bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const {
+    return ignoredPairs_.count(KeyOf(const_cast<Collider2D*>(&a), const_cast<Collider2D*>(&b))) != 0;
+}
+
+void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 >= LayerMask::Count) throw ArgumentOutOfRangeError("layer1");
+    if (layer2 < 0 || layer2 >= LayerMask::Count) throw ArgumentOutOfRangeError("layer2");
+    if (ignore) {
+        layerMasks_[layer1] &= ~LayerMask::Bit(layer2);
+        layerMasks_[layer2] &= ~LayerMask::Bit(layer1);
+    } else {
+        layerMasks_[layer1] |= LayerMask::Bit(layer2);
+        layerMasks_[layer2] |= LayerMask::Bit(layer1);
+    }
+    for (Collider2D* c : colliders_)
+        if (c->live_ && (c->layer_ == layer1 || c->layer_ == layer2)) RefilterCollider(*c);
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 >= LayerMask::Count) throw ArgumentOutOfRangeError("layer1");
+    if (layer2 < 0 || layer2 >= LayerMask::Count) throw ArgumentOutOfRangeError("layer2");
+    return (layerMasks_[layer1] & LayerMask::Bit(layer2)) == 0;
+}
+
+void Physics2D::RefilterCollider(Collider2D& collider) {
+    for (b2Fixture* f : collider.fixtures_) f->Refilter();
+}
+
+bool Physics2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
+    Collider2D* a = ColliderOf(fixtureA);
+    Collider2D* b = ColliderOf(fixtureB);
+    if (!a || !b) return true;
+    if ((layerMasks_[a->layer_] & LayerMask::Bit(b->layer_)) == 0) return false;
+    return ignoredPairs_.count(KeyOf(a, b)) == 0;
+}
+
+// --- registration ------------------------------------------------------------------------------
+
+Physics2D::PairKey Physics2D::KeyOf(Collider2D* a, Collider2D* b) {
+    return std::less<Collider2D*>()(a, b) ? PairKey(a, b) : PairKey(b, a);
+}
+
+Collider2D* Physics2D::ColliderOf(const b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+void Physics2D::AddCollider(Collider2D& collider) {
+    if (!collider.physics_) {
+        collider.physics_ = this;
+        colliders_.push_back(&collider);
+    }
+    collider.live_ = true;
+    collider.layer_ = collider.gameObject().layer();
+    AttachCollider(collider);
+}
+
+void Physics2D::RemoveCollider(Collider2D& collider) {
+    if (!collider.live_) return;
+    EndPairsOf(collider);
+    DetachCollider(collider);
+    collider.live_ = false;
+}
+
+void Physics2D::ForgetCollider(Collider2D& collider) {
+    for (auto it = pairs_.begin(); it != pairs_.end();)
+        it = (it->first.first == &collider || it->first.second == &collider) ? pairs_.erase(it) : std::next(it);
+    for (auto it = ignoredPairs_.begin(); it != ignoredPairs_.end();)
+        it = (it->first == &collider || it->second == &collider) ? ignoredPairs_.erase(it) : std::next(it);
+    if (collider.live_) DetachCollider(collider);
+    collider.live_ = false;
+    collider.physics_ = nullptr;
+    Erase(colliders_, &collider);
+}
+
+void Physics2D::RebuildCollider(Collider2D& collider) {
+    if (collider.live_) AttachCollider(collider);
+}
+
+Rigidbody2D* Physics2D::ResolveBody(const Collider2D& collider) const {
+    for (const Transform* t = &collider.transform(); t; t = t->parent())
+        for (Rigidbody2D* rb : t->gameObject().GetComponents<Rigidbody2D>())
+            if (rb->body_) return rb;
+    return nullptr;
+}
+
+void Physics2D::AttachCollider(Collider2D& collider) {
+    DetachCollider(collider);
+    Rigidbody2D* rb = ResolveBody(collider);
+    const Transform& t = collider.transform();
+    const Pose pose = ReadPose(t);
+    Collider2D::ShapeFrame frame;
+    frame.scale = glm::vec2(t.lossyScale());
+    b2Body* body = nullptr;
+    if (rb) {
+        // Place the shapes by the transforms rather than the body, which may not have caught up
+        // with a transform moved earlier in this frame.
+        const Pose bodyPose = ReadPose(rb->transform());
+        const float bodyAngle = bodyPose.angle * kRadians;
+        const glm::vec2 d = pose.position - bodyPose.position;
+        const float c = std::cos(bodyAngle), s = std::sin(bodyAngle);
+        frame.translation = {c * d.x + s * d.y, -s * d.x + c * d.y};
+        frame.angle = (pose.angle - bodyPose.angle) * kRadians;
+        body = rb->body_;
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = {pose.position.x, pose.position.y};
+        def.angle = pose.angle * kRadians;
+        body = world_->CreateBody(&def);
+        collider.ownsBody_ = true;
+        collider.seenPosition_ = pose.position;
+        collider.seenAngle_ = pose.angle;
+    }
+    collider.body_ = body;
+    collider.rigidbody_ = rb;
+
+    std::vector<std::unique_ptr<b2Shape>> shapes;
+    const std::string error = collider.BuildShapes(frame, shapes);
+    if (!error.empty()) {
+        Log::Error(std::string(collider.TypeName()) + " on '" + collider.gameObject().name() + "': " + error);
+        shapes.clear();
+    }
+    const PhysicsMaterial2D defaults;
+    const PhysicsMaterial2D& material = collider.sharedMaterial_ ? *collider.sharedMaterial_ : defaults;
+    for (const auto& shape : shapes) {
+        b2FixtureDef def;
+        def.shape = shape.get();
+        def.density = collider.density_;
+        def.friction = material.friction;
+        def.restitution = material.bounciness;
+        def.isSensor = collider.isTrigger_;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
+        collider.fixtures_.push_back(body->CreateFixture(&def));
+    }
+    if (rb) {
+        rb->colliders_.push_back(&collider);
+        rb->ApplyMass();
+        body->SetAwake(true);
+    }
+}
+
+void Physics2D::DetachCollider(Collider2D& collider) {
+    if (!collider.body_) return;
+    b2Body* body = collider.body_;
+    std::vector<b2Fixture*> fixtures;
+    fixtures.swap(collider.fixtures_);
+    if (collider.ownsBody_) {
+        world_->DestroyBody(body);
+    } else {
+        for (b2Fixture* f : fixtures) body->DestroyFixture(f);
+        if (body->GetType() != b2_staticBody) body->SetAwake(true);
+    }
+    if (Rigidbody2D* rb = collider.rigidbody_) {
+        Erase(rb->colliders_, &collider);
+        rb->ApplyMass();
+    }
+    collider.body_ = nullptr;
+    collider.rigidbody_ = nullptr;
+    collider.ownsBody_ = false;
+}
+
+void Physics2D::AddBody(Rigidbody2D& rb) {
+    if (rb.body_) return;
+    rb.physics_ = this;
+    const Pose pose = ReadPose(rb.transform());
+    b2BodyDef def;
+    switch (rb.bodyType_) {
+        case RigidbodyType2D::Dynamic: def.type = b2_dynamicBody; break;
+        case RigidbodyType2D::Kinematic: def.type = b2_kinematicBody; break;
+        case RigidbodyType2D::Static: def.type = b2_staticBody; break;
+    }
+    def.position = {pose.position.x, pose.position.y};
+    def.angle = pose.angle * kRadians;
+    def.linearVelocity = {rb.velocity_.x, rb.velocity_.y};
+    def.angularVelocity = rb.angularVelocity_ * kRadians;
+    def.linearDamping = rb.linearDrag_;
+    def.angularDamping = rb.angularDrag_;
+    def.gravityScale = rb.gravityScale_;
+    def.fixedRotation = HasConstraint(rb.constraints_, RigidbodyConstraints2D::FreezeRotation);
+    def.enabled = rb.simulated_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    rb.body_ = world_->CreateBody(&def);
+    rb.seenPosition_ = pose.position;
+    rb.seenAngle_ = pose.angle;
+    rb.writtenPosition_ = rb.body_->GetPosition();
+    rb.writtenAngle_ = rb.body_->GetAngle();
+    bodies_.push_back(&rb);
+
+    for (Collider2D* c : std::vector<Collider2D*>(colliders_))
+        if (c->live_ && c->rigidbody_ != &rb && c->transform().IsChildOf(rb.transform()) && ResolveBody(*c) == &rb)
+            AttachCollider(*c);
+    rb.ApplyMass();
+    rb.RebuildFreezeJoints();
+    for (WheelJoint2D* j : joints_) j->TryCreate();
+}
+
+void Physics2D::RemoveBody(Rigidbody2D& rb) {
+    if (!rb.body_) {
+        rb.physics_ = nullptr;
+        return;
+    }
+    const b2Vec2 v = rb.body_->GetLinearVelocity();
+    rb.velocity_ = {v.x, v.y};
+    rb.angularVelocity_ = rb.body_->GetAngularVelocity() / kRadians;
+    rb.DestroyFreezeJoints();
+    const std::vector<Collider2D*> attached = rb.colliders_;
+    for (Collider2D* c : attached) DetachCollider(*c);
+    world_->DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+    rb.colliders_.clear();
+    Erase(bodies_, &rb);
+    rb.physics_ = nullptr;
+    // Colliders that stay live move to a body further up, or become static. Those going down with
+    // the body (object deactivated or destroyed) wait shapeless for their own OnDisable.
+    for (Collider2D* c : attached)
+        if (c->live_ && c->isActiveAndEnabled() && !c->destroyRequested() && !DestroyRequested(c->gameObject()))
+            AttachCollider(*c);
+}
+
+void Physics2D::AddJoint(WheelJoint2D& joint) {
+    joint.physics_ = this;
+    if (std::find(joints_.begin(), joints_.end(), &joint) == joints_.end()) joints_.push_back(&joint);
+    joint.TryCreate();
+}
+
+void Physics2D::RemoveJoint(WheelJoint2D& joint) {
+    joint.DestroyJoint();
+    Erase(joints_, &joint);
+    joint.physics_ = nullptr;
+}
+
+void Physics2D::SayGoodbye(b2Joint* joint) {
+    if (shuttingDown_) return;
+    const uintptr_t owner = joint->GetUserData().pointer;
+    if (!owner) return;
+    if (joint->GetBodyA() == ground_) {
+        auto* rb = reinterpret_cast<Rigidbody2D*>(owner);
+        Erase(rb->freezeJoints_, joint);
+    } else {
+        auto* wheel = reinterpret_cast<WheelJoint2D*>(owner);
+        if (wheel->joint_ == joint) wheel->joint_ = nullptr;
+    }
+}
+
+void Physics2D::SayGoodbye(b2Fixture* fixture) {
+    if (shuttingDown_) return;
+    if (Collider2D* c = ColliderOf(fixture)) Erase(c->fixtures_, fixture);
+}
+
+// --- the step ----------------------------------------------------------------------------------
+
+void Physics2D::OnFixedStep(Runtime&, float stepSeconds) {
+    if (!(stepSeconds > 0.0f)) return;
+    SyncTransforms();
+    EnsureJoints();
+    ApplyMoves(stepSeconds);
+    ++stepIndex_;
+    world_->Step(stepSeconds, kVelocityIterations, kPositionIterations);
+    RestoreMoves();
+    DispatchEvents();
+    WriteBackPoses();
+}
+
+void Physics2D::SyncTransforms() {
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (!body) continue;
+        const Pose pose = ReadPose(rb->transform());
+        if (pose.position == rb->seenPosition_ && pose.angle == rb->seenAngle_) continue;
+        body->SetTransform({pose.position.x, pose.position.y}, pose.angle * kRadians);
+        rb->seenPosition_ = pose.position;
+        rb->seenAngle_ = pose.angle;
+        rb->writtenPosition_ = body->GetPosition();
+        rb->writtenAngle_ = body->GetAngle();
+        if (body->GetType() == b2_staticBody)
+            WakeTouching(body);
+        else
+            body->SetAwake(true);
+        if (!rb->freezeJoints_.empty() ||
+            (rb->constraints_ & RigidbodyConstraints2D::FreezePosition) != RigidbodyConstraints2D::None)
+            rb->RebuildFreezeJoints();
+    }
+    for (Collider2D* c : colliders_) {
+        if (!c->live_) continue;
+        const int layer = c->gameObject().layer();
+        if (layer != c->layer_) {
+            c->layer_ = layer;
+            RefilterCollider(*c);
+        }
+        if (!c->ownsBody_ || !c->body_) continue;
+        const Pose pose = ReadPose(c->transform());
+        if (pose.position == c->seenPosition_ && pose.angle == c->seenAngle_) continue;
+        c->body_->SetTransform({pose.position.x, pose.position.y}, pose.angle * kRadians);
+        c->seenPosition_ = pose.position;
+        c->seenAngle_ = pose.angle;
+        WakeTouching(c->body_);
+    }
+}
+
+void Physics2D::EnsureJoints() {
+    for (WheelJoint2D* j : joints_) {
+        if (!j->joint_)
+            j->TryCreate();
+        else
+            j->ApplySpring();  // body masses may have changed since the joint was made
+    }
+}
+
+void Physics2D::ApplyMoves(float stepSeconds) {
+    sweeps_.clear();
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->movePosition_ && !rb->moveRotation_) continue;
+        b2Body* body = rb->body_;
+        const b2Vec2 target = rb->movePosition_ ? b2Vec2(rb->movePosition_->x, rb->movePosition_->y) : body->GetPosition();
+        const float angle = rb->moveRotation_ ? *rb->moveRotation_ * kRadians : body->GetAngle();
+        rb->movePosition_.reset();
+        rb->moveRotation_.reset();
+        if (body->GetType() == b2_kinematicBody) {
+            sweeps_.push_back({Ref<Rigidbody2D>(rb), body->GetLinearVelocity(), body->GetAngularVelocity()});
+            body->SetLinearVelocity((1.0f / stepSeconds) * (target - body->GetPosition()));
+            body->SetAngularVelocity((angle - body->GetAngle()) / stepSeconds);
+        } else {
+            body->SetTransform(target, angle);
+            body->SetAwake(true);
+            rb->RebuildFreezeJoints();
+        }
+    }
+}
+
+void Physics2D::RestoreMoves() {
+    for (const Sweep& sweep : sweeps_)
+        if (Rigidbody2D* rb = sweep.body.get(); rb && rb->body_) {
+            rb->body_->SetLinearVelocity(sweep.linear);
+            rb->body_->SetAngularVelocity(sweep.angular);
+        }
+    sweeps_.clear();
+}
+
+void Physics2D::WriteBackPoses() {
+    struct Item {
+        Rigidbody2D* rb;
+        int depth;
+    };
+    std::vector<Item> items;
+    for (Rigidbody2D* rb : bodies_) {
+        if (!rb->body_ || rb->body_->GetType() == b2_staticBody) continue;
+        // A transform that no longer shows what physics last saw was moved by a hook after the
+        // step; that move wins and reaches the body at the next sync.
+        if (!(ReadPose(rb->transform()) == Pose{rb->seenPosition_, rb->seenAngle_})) continue;
+        items.push_back({rb, Depth(rb->transform())});
+    }
+    // Parents first, so a body below another body is written after the parent has moved it.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    for (const Item& item : items) {
+        Rigidbody2D* rb = item.rb;
+        b2Body* body = rb->body_;
+        const bool bodyMoved = body->GetPosition() != rb->writtenPosition_ || body->GetAngle() != rb->writtenAngle_;
+        const bool shifted = !(ReadPose(rb->transform()) == Pose{rb->seenPosition_, rb->seenAngle_});
+        if (!bodyMoved && !shifted) continue;
+        WritePose(rb->transform(), body->GetPosition(), body->GetAngle());
+        rb->writtenPosition_ = body->GetPosition();
+        rb->writtenAngle_ = body->GetAngle();
+        const Pose seen = ReadPose(rb->transform());
+        rb->seenPosition_ = seen.position;
+        rb->seenAngle_ = seen.angle;
+    }
+}
+
+// --- contact collection (inside the Box2D step) -----------------------------------------------
+
+void Physics2D::BeginContact(b2Contact* contact) {
+    if (shuttingDown_) return;
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    const PairKey key = KeyOf(a, b);
+    auto [it, created] = pairs_.try_emplace(key);
+    PairState& pair = it->second;
+    if (created) {
+        pair.first = key.first;
+        pair.second = key.second;
+        pair.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    }
+    if (++pair.touching == 1) {
+        events_.push_back({key, true});
+        if (pair.beganStep != stepIndex_) {
+            pair.beganStep = stepIndex_;
+            pair.shapes.clear();
+        }
+    }
+    if (pair.trigger || pair.beganStep != stepIndex_) return;
+
+    ShapeContact shape;
+    shape.fixtureA = contact->GetFixtureA();
+    shape.childA = contact->GetChildIndexA();
+    shape.fixtureB = contact->GetFixtureB();
+    shape.childB = contact->GetChildIndexB();
+    b2WorldManifold world;
+    contact->GetWorldManifold(&world);
+    const bool swapped = a != key.first;
+    shape.pointCount = contact->GetManifold()->pointCount;
+    for (int i = 0; i < shape.pointCount; ++i) shape.points[static_cast<std::size_t>(i)] = world.points[i];
+    shape.normal = swapped ? -world.normal : world.normal;
+    const b2Vec2 at = shape.pointCount > 0 ? world.points[0] : contact->GetFixtureA()->GetBody()->GetWorldCenter();
+    const b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(at);
+    const b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(at);
+    shape.relativeVelocity = swapped ? va - vb : vb - va;
+    pair.shapes.push_back(shape);
+}
+
+void Physics2D::EndContact(b2Contact* contact) {
+    if (shuttingDown_) return;
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    const PairKey key = KeyOf(a, b);
+    auto it = pairs_.find(key);
+    if (it == pairs_.end() || it->second.touching == 0) return;
+    if (--it->second.touching == 0) events_.push_back({key, false});
+}
+
+void Physics2D::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+    if (shuttingDown_) return;
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    auto it = pairs_.find(KeyOf(a, b));
+    if (it == pairs_.end() || it->second.trigger || it->second.beganStep != stepIndex_) return;
+    PairState& pair = it->second;
+    const b2Fixture* fa = contact->GetFixtureA();
+    const b2Fixture* fb = contact->GetFixtureB();
+    const int32 ca = contact->GetChildIndexA(), cb = contact->GetChildIndexB();
+    auto shape = std::find_if(pair.shapes.begin(), pair.shapes.end(), [&](const ShapeContact& s) {
+        return s.fixtureA == fa && s.childA == ca && s.fixtureB == fb && s.childB == cb;
+    });
+    if (shape == pair.shapes.end()) return;
+    // Continuous collision may solve a contact more than once in a step; the step's impulse is the sum.
+    b2WorldManifold world;
+    contact->GetWorldManifold(&world);
+    shape->pointCount = std::min<int>(contact->GetManifold()->pointCount, impulse->count);
+    for (int i = 0; i < shape->pointCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        shape->points[k] = world.points[i];
+        shape->normalImpulses[k] += impulse->normalImpulses[i];
+        shape->tangentImpulses[k] += impulse->tangentImpulses[i];
+    }
+    const bool swapped = a != pair.first.get();
+    shape->normal = swapped ? -world.normal : world.normal;
+}
+
+// --- hook delivery (after the step) -----------------------------------------------------------
+
+void Physics2D::DispatchEvents() {
+    std::vector<PendingEvent> events;
+    events.swap(events_);
+    for (const PendingEvent& event : events) {
+        auto it = pairs_.find(event.key);
+        if (it == pairs_.end()) continue;
+        PairState& pair = it->second;
+        const bool announced = pair.announced[0] || pair.announced[1];
+        if (event.begin) {
+            if (!announced) DeliverBegin(event.key);
+            continue;
+        }
+        // A pair that ended and began again within the step never really parted.
+        if (!announced || pair.touching > 0) continue;
+        const PairState snapshot = pair;
+        pair.announced = {false, false};
+        DeliverEnd(snapshot);
+    }
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        const PairState& p = it->second;
+        const bool finished = p.touching == 0 && !p.announced[0] && !p.announced[1];
+        it = (finished || !PairAlive(p)) ? pairs_.erase(it) : std::next(it);
+    }
+}
+
+void Physics2D::EndPairsOf(Collider2D& collider) {
+    std::vector<PairState> ended;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.first != &collider && it->first.second != &collider) {
+            ++it;
+            continue;
+        }
+        if (it->second.announced[0] || it->second.announced[1]) ended.push_back(std::move(it->second));
+        it = pairs_.erase(it);
+    }
+    for (const PairState& pair : ended) DeliverEnd(pair);
+}
+
+bool Physics2D::PairAlive(const PairState& pair) const { return pair.first.get() && pair.second.get(); }
+
+void Physics2D::DeliverBegin(const PairKey& key) {
+    for (std::size_t side = 0; side < 2; ++side) {
+        // Each side looks the pair up afresh: the first side's hooks may have ended it, and then
+        // the second side hears neither the begin nor an end.
+        auto it = pairs_.find(key);
+        if (it == pairs_.end() || !PairAlive(it->second)) return;
+        it->second.announced[side] = true;
+        const PairState snapshot = it->second;
+        Collider2D& receiver = side == 0 ? *snapshot.first.get() : *snapshot.second.get();
+        Collider2D& other = side == 0 ? *snapshot.second.get() : *snapshot.first.get();
+        if (snapshot.trigger)
+            DeliverTrigger(receiver, other, true, snapshot);
+        else
+            DeliverContact(receiver, other, true, snapshot);
+    }
+}
+
+void Physics2D::DeliverEnd(const PairState& pair) {
+    for (std::size_t side = 0; side < 2; ++side) {
+        if (!PairAlive(pair)) return;
+        if (!pair.announced[side]) continue;
+        Collider2D& receiver = side == 0 ? *pair.first.get() : *pair.second.get();
+        Collider2D& other = side == 0 ? *pair.second.get() : *pair.first.get();
+        if (pair.trigger)
+            DeliverTrigger(receiver, other, false, pair);
+        else
+            DeliverContact(receiver, other, false, pair);
+    }
+}
+
+template <class Fn>
+void Physics2D::CallReceivers(Collider2D& receiver, const PairState& pair, Fn&& fn) {
+    std::vector<GameObject*> objects{&receiver.gameObject()};
+    if (Rigidbody2D* rb = receiver.attachedRigidbody(); rb && &rb->gameObject() != objects.front())
+        objects.push_back(&rb->gameObject());
+    std::vector<Ref<Behaviour>> behaviours;
+    for (GameObject* object : objects) {
+        if (DestroyRequested(*object)) continue;
+        for (const auto& component : object->components())
+            if (auto* b = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(b);
+    }
+    for (const Ref<Behaviour>& ref : behaviours) {
+        if (!PairAlive(pair)) return;
+        Behaviour* b = ref.get();
+        if (!b || b->destroyRequested() || !b->isActiveAndEnabled() || DestroyRequested(b->gameObject())) continue;
+        runtime_.CallHook(*b, [&] { fn(*b); });
+    }
+}
+
+void Physics2D::DeliverTrigger(Collider2D& receiver, Collider2D& other, bool enter, const PairState& pair) {
+    CallReceivers(receiver, pair, [&](Behaviour& b) {
+        if (enter)
+            b.OnTriggerEnter(other);
+        else
+            b.OnTriggerExit(other);
+    });
+}
+
+void Physics2D::DeliverContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair) {
+    const Contact2D contact = MakeContact(receiver, other, begin, pair);
+    CallReceivers(receiver, pair, [&](Behaviour& b) {
+        if (begin)
+            b.OnContactBegin(contact);
+        else
+            b.OnContactEnd(contact);
+    });
+}
+
+Contact2D Physics2D::MakeContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair) const {
+    Contact2D contact;
+    contact.collider = &other;
+    contact.otherCollider = &receiver;
+    contact.rigidbody = other.attachedRigidbody();
+    if (!begin) return contact;
+    // Stored normals point from the pair's first collider to its second; the receiver wants the
+    // one pointing from the other collider towards itself.
+    const float towardsReceiver = pair.first.get() == &receiver ? -1.0f : 1.0f;
+    for (const ShapeContact& shape : pair.shapes)
+        for (int i = 0; i < shape.pointCount; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ContactPoint2D point;
+            point.point = {shape.points[k].x, shape.points[k].y};
+            point.normal = glm::vec2(shape.normal.x, shape.normal.y) * towardsReceiver;
+            point.normalImpulse = shape.normalImpulses[k];
+            point.tangentImpulse = shape.tangentImpulses[k];
+            contact.contacts.push_back(point);
+        }
+    if (!pair.shapes.empty()) {
+        const b2Vec2 rel = pair.shapes.front().relativeVelocity;
+        contact.relativeVelocity = glm::vec2(rel.x, rel.y) * -towardsReceiver;
+    }
+    return contact;
+}
+
+}  // namespace Tamberlo::Engine

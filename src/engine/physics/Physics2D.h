@@ -1,0 +1,207 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <box2d/box2d.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+#include "engine/physics/RaycastHit2D.h"
+
+namespace Tamberlo::Engine {
+
+class Runtime;
+class Behaviour;
+class GameObject;
+class Transform;
+class Collider2D;
+class Rigidbody2D;
+class WheelJoint2D;
+class Contact2D;
+
+/// The 2D physics world of one runtime, over Box2D. Units are metres, kilograms and seconds;
+/// angles are degrees at this interface and radians inside.
+///
+/// Each fixed step it: moves bodies and static colliders whose transforms were moved by code,
+/// steps the world, delivers the contact and trigger hooks collected during the step (never from
+/// inside the physics engine, so hooks may create and destroy anything), then writes the poses of
+/// moving bodies into their transforms, except where a hook moved the transform meanwhile (that
+/// move wins and reaches the body at the next step).
+///
+/// Contacts and triggers are reported once per pair of colliders, however many shapes or chain
+/// segments of the two touch. A collider that is disabled or destroyed while inside a trigger or
+/// touching another collider ends those pairs at once: the exit / contact-end hooks run before its
+/// OnDisable returns. Nothing is delivered to an object whose destruction has been requested.
+class Physics2D : public System,
+                  private b2ContactListener,
+                  private b2ContactFilter,
+                  private b2DestructionListener {
+public:
+    /// Velocity iterations of each world step.
+    static constexpr int kVelocityIterations = 8;
+    /// Position iterations of each world step.
+    static constexpr int kPositionIterations = 3;
+    /// Length used for rays cast with an infinite distance, in metres.
+    static constexpr float kMaxRayDistance = 10000.0f;
+    /// Layers a ray tests unless told otherwise: every layer but "Ignore Raycast".
+    static constexpr std::uint32_t kDefaultRaycastLayers = ~LayerMask::Bit(LayerMask::IgnoreRaycast);
+
+    /// The runtime's physics, added to the runtime's systems on first use.
+    static Physics2D& Of(Runtime& runtime);
+
+    /// A world with gravity (0, -9.81) m/s² that dispatches hooks through the runtime.
+    explicit Physics2D(Runtime& runtime);
+    /// Destroys the world; components still holding parts of it are told to let go.
+    ~Physics2D() override;
+    /// Not copyable: bodies point back at their world.
+    Physics2D(const Physics2D&) = delete;
+    /// Not assignable.
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    /// World gravity, m/s².
+    glm::vec2 gravity() const;
+    /// Sets world gravity (m/s²) and wakes every body so resting ones feel the change.
+    void SetGravity(glm::vec2 gravity);
+
+    /// Nearest non-trigger collider on a layer of layerMask along a ray from origin in direction
+    /// (any length, normalised here) over distance metres (infinite: kMaxRayDistance). Transforms
+    /// moved by code are synced first, so the ray sees the scene as it is now. Empty when nothing
+    /// is hit. Throws ArgumentOutOfRangeError("direction") for a zero or non-finite direction and
+    /// ArgumentOutOfRangeError("distance") for a negative or NaN distance.
+    RaycastHit2D Raycast(glm::vec2 origin, glm::vec2 direction,
+                         float distance = std::numeric_limits<float>::infinity(),
+                         std::uint32_t layerMask = kDefaultRaycastLayers);
+    /// A non-trigger collider on a layer of layerMask that contains the world point, null when none.
+    Collider2D* OverlapPoint(glm::vec2 point, std::uint32_t layerMask = LayerMask::Everything);
+
+    /// Stops (ignore) or restores collisions between two colliders; kept until changed again or
+    /// until either collider is destroyed. A contact between them in progress ends at the next step.
+    void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
+    /// True while collisions between the two colliders are ignored.
+    bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const;
+    /// Stops (ignore) or restores collisions between every collider of two layers (0..31; both
+    /// orders). Throws ArgumentOutOfRangeError("layer1") / ("layer2") for other indices.
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    /// True while the two layers do not collide. Throws like IgnoreLayerCollision.
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+
+    /// The Box2D world (benchmarks, diagnostics). Do not destroy bodies through it.
+    b2World& world() { return *world_; }
+
+    /// The physics step: sync moved transforms, Box2D step, hooks, pose write-back.
+    void OnFixedStep(Runtime& runtime, float stepSeconds) override;
+
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    friend class WheelJoint2D;
+
+    using PairKey = std::pair<Collider2D*, Collider2D*>;
+
+    // Per-point data of one shape pair gathered during the step in which its collider pair began.
+    struct ShapeContact {
+        b2Fixture* fixtureA = nullptr;
+        std::int32_t childA = 0;
+        b2Fixture* fixtureB = nullptr;
+        std::int32_t childB = 0;
+        int pointCount = 0;
+        std::array<b2Vec2, 2> points{};
+        std::array<float, 2> normalImpulses{};
+        std::array<float, 2> tangentImpulses{};
+        b2Vec2 normal{0.0f, 0.0f};           // from the pair's first collider towards its second
+        b2Vec2 relativeVelocity{0.0f, 0.0f};  // second's velocity minus first's at the first point
+    };
+
+    // The state of one pair of colliders that touch (or touched during the last step).
+    struct PairState {
+        Ref<Collider2D> first;
+        Ref<Collider2D> second;
+        bool trigger = false;
+        int touching = 0;         // touching Box2D contacts between the two colliders' shapes
+        std::array<bool, 2> announced{};  // per side (first, second): begin delivered, no end since
+        std::uint64_t beganStep = 0;
+        std::vector<ShapeContact> shapes;
+    };
+
+    struct PendingEvent {
+        PairKey key;
+        bool begin;
+    };
+
+    // Component registration (called from the components' OnEnable / OnDisable).
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+    void ForgetCollider(Collider2D& collider);
+    void RebuildCollider(Collider2D& collider);
+    void AddBody(Rigidbody2D& body);
+    void RemoveBody(Rigidbody2D& body);
+    void AddJoint(WheelJoint2D& joint);
+    void RemoveJoint(WheelJoint2D& joint);
+    void RefilterCollider(Collider2D& collider);
+    void EndPairsOf(Collider2D& collider);
+
+    // Fixture management.
+    Rigidbody2D* ResolveBody(const Collider2D& collider) const;
+    void AttachCollider(Collider2D& collider);
+    void DetachCollider(Collider2D& collider);
+
+    // The step's phases.
+    void SyncTransforms();
+    void EnsureJoints();
+    void ApplyMoves(float stepSeconds);
+    void RestoreMoves();
+    void DispatchEvents();
+    void WriteBackPoses();
+
+    // Hook delivery.
+    void DeliverBegin(const PairKey& key);
+    void DeliverEnd(const PairState& pair);
+    void DeliverTrigger(Collider2D& receiver, Collider2D& other, bool enter, const PairState& pair);
+    void DeliverContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair);
+    template <class Fn>
+    void CallReceivers(Collider2D& receiver, const PairState& pair, Fn&& fn);
+    bool PairAlive(const PairState& pair) const;
+    Contact2D MakeContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair) const;
+
+    static PairKey KeyOf(Collider2D* a, Collider2D* b);
+    static Collider2D* ColliderOf(const b2Fixture* fixture);
+
+    // b2ContactListener / b2ContactFilter / b2DestructionListener.
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture* fixture) override;
+
+    Runtime& runtime_;
+    std::unique_ptr<b2World> world_;
+    b2Body* ground_ = nullptr;  // static anchor for joints to the world and position freezes
+    std::vector<Collider2D*> colliders_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<WheelJoint2D*> joints_;
+    std::map<PairKey, PairState> pairs_;
+    std::vector<PendingEvent> events_;
+    std::set<PairKey> ignoredPairs_;
+    std::array<std::uint32_t, LayerMask::Count> layerMasks_{};
+    std::uint64_t stepIndex_ = 0;
+    bool shuttingDown_ = false;
+    // Kinematic bodies swept by MovePosition / MoveRotation this step, with the velocities to restore.
+    struct Sweep {
+        Ref<Rigidbody2D> body;
+        b2Vec2 linear;
+        float angular;
+    };
+    std::vector<Sweep> sweeps_;
+};
+
+}  // namespace Tamberlo::Engine

@@ -1,0 +1,172 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Sprite.h"
+
+namespace Tamberlo::Engine {
+namespace {
+
+// Frame times arrive as floats a hair below their nominal value (0.02f < 0.02), so 100 per second
+// over 50 frames would sum to 99.99999 and emit one particle late without this allowance.
+constexpr double kCountTolerance = 1e-4;
+
+float SpriteAspect(const Sprite* sprite) {
+    if (!sprite || sprite->pixelSize().y <= 0.0f) return 1.0f;
+    return sprite->pixelSize().x / sprite->pixelSize().y;
+}
+
+}  // namespace
+
+void ParticleSystem::OnCreate() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnUpdate() { Simulate(time().deltaTime()); }
+
+void ParticleSystem::Play() {
+    if (playing_) return;
+    playing_ = true;
+    cycleDone_ = false;
+    cycleTime_ = 0.0;
+    rateCarry_ = 0.0;
+}
+
+void ParticleSystem::Stop() {
+    playing_ = false;
+    cycleDone_ = false;
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
+    Random& random = runtime().random();
+    const Transform& t = transform();
+    const glm::vec2 origin(t.position());
+    glm::vec2 up(t.TransformDirection(glm::vec3(0.0f, 1.0f, 0.0f)));
+    up = glm::length(up) > 0.0f ? glm::normalize(up) : glm::vec2(0.0f, 1.0f);
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        Particle p;
+        p.lifetime = random.Range(startLifetime.min, startLifetime.max);
+        const float speed = random.Range(startSpeed.min, startSpeed.max);
+        p.size = random.Range(startSize.min, startSize.max);
+        p.color = glm::mix(startColor.a, startColor.b, random.Value());
+        const float turn = glm::radians(random.Range(-spreadAngle * 0.5f, spreadAngle * 0.5f));
+        const glm::vec2 dir(up.x * std::cos(turn) - up.y * std::sin(turn), up.x * std::sin(turn) + up.y * std::cos(turn));
+        p.velocity = dir * speed;
+        p.position = origin;
+        if (shapeRadius > 0.0f) {
+            const float r = shapeRadius * std::sqrt(random.Value());
+            const float a = glm::radians(random.Range(0.0f, 360.0f));
+            p.position += glm::vec2(std::cos(a), std::sin(a)) * r;
+        }
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::EmitBurstsBetween(double from, double to) {
+    if (!emissionEnabled) return;
+    for (const ParticleBurst& burst : bursts)
+        if (burst.time >= from && burst.time < to) Emit(burst.count);
+}
+
+void ParticleSystem::Simulate(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    const float fall = kGravity * gravityModifier * seconds;
+    std::erase_if(particles_, [seconds](Particle& p) {
+        p.age += seconds;
+        return p.age >= p.lifetime;
+    });
+    for (Particle& p : particles_) {
+        p.velocity.y -= fall;
+        p.position += p.velocity * seconds;
+    }
+
+    if (playing_ && !cycleDone_) {
+        double emittingSeconds = seconds;
+        if (duration <= 0.0f) {
+            if (!looping) cycleDone_ = true, emittingSeconds = 0.0;
+        } else {
+            if (!looping) emittingSeconds = std::min<double>(cycleTime_ + seconds, duration) - cycleTime_;
+            double remaining = seconds;
+            while (true) {
+                const double end = cycleTime_ + remaining;
+                if (end < duration) {
+                    EmitBurstsBetween(cycleTime_, end);
+                    cycleTime_ = end;
+                    break;
+                }
+                EmitBurstsBetween(cycleTime_, duration);
+                remaining = end - duration;
+                cycleTime_ = 0.0;
+                if (!looping) {
+                    cycleDone_ = true;
+                    break;
+                }
+            }
+        }
+        if (emissionEnabled && rateOverTime > 0.0f) {
+            rateCarry_ += static_cast<double>(rateOverTime * static_cast<float>(emittingSeconds));
+            const double whole = std::floor(rateCarry_ + kCountTolerance);
+            rateCarry_ -= whole;
+            Emit(static_cast<int>(std::min<double>(whole, maxParticles)));
+        }
+    }
+    if (cycleDone_ && particles_.empty()) {
+        playing_ = false;
+        cycleDone_ = false;
+    }
+}
+
+Bounds2D ParticleSystem::bounds() const {
+    if (particles_.empty()) return Bounds2D::At(glm::vec2(transform().position()));
+    const float aspect = SpriteAspect(sprite);
+    Bounds2D box = Bounds2D::At(particles_.front().position);
+    for (const Particle& p : particles_) {
+        const glm::vec2 half(p.size * 0.5f * aspect, p.size * 0.5f);
+        box.Encapsulate(p.position - half);
+        box.Encapsulate(p.position + half);
+    }
+    return box;
+}
+
+void ParticleSystem::Render(RenderContext& context) {
+    if (particles_.empty()) return;
+    const float aspect = SpriteAspect(sprite);
+    const float z = transform().position().z;
+    TextureHandle texture = 0;
+    if (sprite) {
+        float largest = 0.0f;
+        for (const Particle& p : particles_) largest = std::max(largest, p.size);
+        const float pixels = largest * context.view.PixelsPerUnit(glm::vec3(particles_.front().position, z));
+        texture = context.textures.Get(*sprite, pixels / std::max(sprite->pixelSize().y, 1.0f)).handle;
+        if (texture == 0) return;
+    }
+    context.vertices.clear();
+    context.indices.clear();
+    for (const Particle& p : particles_) {
+        const glm::vec3 world(p.position, z);
+        const auto centre = context.view.WorldToPixel(world);
+        if (!centre) continue;
+        const float half = p.size * 0.5f * context.view.PixelsPerUnit(world);
+        const glm::vec2 extent(half * aspect, half);
+        glm::vec4 color = p.color;
+        if (fadeOut) color.a *= std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f);
+        const int base = static_cast<int>(context.vertices.size());
+        context.vertices.push_back({*centre + glm::vec2(-extent.x, -extent.y), color, {0.0f, 0.0f}});
+        context.vertices.push_back({*centre + glm::vec2(extent.x, -extent.y), color, {1.0f, 0.0f}});
+        context.vertices.push_back({*centre + glm::vec2(extent.x, extent.y), color, {1.0f, 1.0f}});
+        context.vertices.push_back({*centre + glm::vec2(-extent.x, extent.y), color, {0.0f, 1.0f}});
+        context.indices.insert(context.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    context.backend.DrawTriangles(texture, context.vertices, context.indices);
+}
+
+}  // namespace Tamberlo::Engine

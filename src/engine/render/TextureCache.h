@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/TextureInfo.h"
+
+namespace Tamberlo::Engine {
+
+class Sprite;
+
+/// The textures of sprites on one back end: each sprite is rasterised once per pixel density and
+/// kept while it is drawn. After the back end loses its device every texture is made again on use.
+/// A texture is dropped only when its sprite is gone or it has not been drawn for kUnusedFrames.
+class TextureCache {
+public:
+    /// Frames a texture may go undrawn before EndFrame frees it.
+    static constexpr int kUnusedFrames = 300;
+    /// Smallest density step (densities are rounded up to steps of 2^(1/2)).
+    static constexpr float kMinDensity = 1.0f / 16.0f;
+    /// Largest density step.
+    static constexpr float kMaxDensity = 16.0f;
+
+    /// A cache drawing on backend, which must outlive it.
+    explicit TextureCache(RenderBackend& backend) : backend_(backend) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The texture of sprite with each SVG pixel covering density target pixels (rounded up to a
+    /// density step; textures are never larger than SvgRasterizer::kMaxSide).
+    TextureInfo Get(const Sprite& sprite, float density);
+    /// The density step used for density: the smallest 2^(k/2) at or above it, within the bounds.
+    static float QuantizeDensity(float density);
+    /// Ends a frame: frees the textures of destroyed sprites and those left undrawn too long.
+    void EndFrame();
+    /// Frees every texture.
+    void Clear();
+
+    /// Textures held.
+    int size() const { return static_cast<int>(entries_.size()); }
+    /// Rasterisations done so far (each SVG drawn into pixels counts once).
+    int rasterizeCount() const { return rasterizations_; }
+
+private:
+    struct Entry {
+        TextureInfo texture;
+        std::weak_ptr<void> spriteLife;
+        std::int64_t lastUsedFrame = 0;
+    };
+    void DropIfDeviceChanged();
+
+    RenderBackend& backend_;
+    std::map<std::pair<const Sprite*, int>, Entry> entries_;
+    std::uint32_t generation_ = 0;
+    bool generationKnown_ = false;
+    std::int64_t frame_ = 0;
+    int rasterizations_ = 0;
+};
+
+}  // namespace Tamberlo::Engine

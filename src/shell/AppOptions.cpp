@@ -1,0 +1,136 @@
+#include "shell/AppOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Tamberlo {
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, std::uint64_t& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    AppOptions options;
+    auto value = [&](std::size_t& i, const std::string& name) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            error = "option " + name + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.mode = Mode::Help;
+        } else if (arg == "--validate") {
+            options.mode = Mode::Validate;
+        } else if (arg == "--headless") {
+            options.mode = Mode::Headless;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--windowed") {
+            options.fullscreen = false;
+        } else if (arg == "--autopilot") {
+            options.autopilot = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
+        } else if (arg == "--lang") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            options.language = *v;
+        } else if (arg == "--data-dir") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "option --data-dir needs a folder";
+                return std::nullopt;
+            }
+            options.dataDir = *v;
+        } else if (arg == "--assets") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            options.assetDir = *v;
+        } else if (arg == "--level") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            options.level = *v;
+        } else if (arg == "--seed") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            if (!ParseUnsigned(*v, options.seed)) {
+                error = "option --seed needs a whole number, got '" + *v + "'";
+                return std::nullopt;
+            }
+            options.seedGiven = true;
+        } else if (arg == "--vehicle") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            int n = 0;
+            if (!ParseInt(*v, n) || n < 0) {
+                error = "option --vehicle needs a vehicle index, got '" + *v + "'";
+                return std::nullopt;
+            }
+            options.vehicle = n;
+        } else if (arg == "--max-seconds") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            float s = 0.0f;
+            if (!ParseFloat(*v, s) || s <= 0.0f) {
+                error = "option --max-seconds needs a positive number, got '" + *v + "'";
+                return std::nullopt;
+            }
+            options.maxSeconds = s;
+        } else {
+            error = "unknown option '" + arg + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (options.mode == Mode::Headless && options.level.empty()) {
+        error = "--headless needs --level, e.g. --level E01-05";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string AppOptions::HelpText() {
+    return "usage: tamberlo [options]\n"
+           "\n"
+           "Starts the game in a window.\n"
+           "\n"
+           "  --fullscreen          start in full screen (F11 toggles)\n"
+           "  --windowed            start in a window (the default)\n"
+           "  --lang CODE           language: en es fr de pt it\n"
+           "  --data-dir DIR        where progress is kept (default: $TAMBERLO_DATA_DIR, else the\n"
+           "                        per-user data folder)\n"
+           "  --seed N              seed of the random generator\n"
+           "  --stats               show the level statistics overlay (F3 toggles)\n"
+           "  --assets DIR          read the game data from DIR instead of the built-in folder\n"
+           "\n"
+           "  --validate            check every content file and reference; exit 1 on any problem\n"
+           "  --headless --level E01-05 [--vehicle N] [--autopilot] [--max-seconds S]\n"
+           "                        play one level without a window and print one JSON line\n"
+           "  --help                show this text\n";
+}
+
+}  // namespace Tamberlo

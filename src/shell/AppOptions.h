@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tamberlo {
+
+/// What the command line asks of the `tamberlo` executable.
+struct AppOptions {
+    /// What to run.
+    enum class Mode : std::int32_t { Play = 0, Help = 1, Validate = 2, Headless = 3 };
+
+    Mode mode = Mode::Play;               ///< the chosen mode
+    bool fullscreen = false;              ///< start in full screen
+    std::string language;                 ///< "--lang CODE", empty: follow the device
+    std::string dataDir;                  ///< "--data-dir DIR", empty: environment or per-user folder
+    std::uint64_t seed = 1;               ///< "--seed N"
+    bool seedGiven = false;               ///< a seed was given on the command line
+    std::string level;                    ///< "--level E01-05" for headless runs
+    std::optional<int> vehicle;           ///< "--vehicle N"
+    bool autopilot = false;               ///< "--autopilot"
+    float maxSeconds = 300.0f;            ///< "--max-seconds S": headless runs stop after this much game time
+    bool stats = false;                   ///< "--stats": statistics overlay on
+    std::string assetDir;                 ///< "--assets DIR", empty: the built-in asset folder
+
+    /// Parses argv; on a bad argument returns nothing and sets error to a message naming it.
+    static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    /// The text printed by --help.
+    static std::string HelpText();
+};
+
+}  // namespace Tamberlo

@@ -1,0 +1,187 @@
+#include "core/EventList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameEndedChannel.h"
+#include "core/GameStateChannel.h"
+#include "core/VehicleSelectionChannel.h"
+#include "core/VehicleSteeringChannel.h"
+#include "core/VoidEventChannel.h"
+
+namespace Tamberlo {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+class Recorder {
+public:
+    Recorder(std::string name, Trace& trace) : name_(std::move(name)), trace_(trace) {}
+    void OnVoid() { trace_.push_back(name_); }
+    void OnOther() { trace_.push_back(name_ + ".other"); }
+    void OnStatus(GameEndedStatus status) { trace_.push_back(name_ + ":" + ToString(status)); }
+    void OnState(GameState current, GameState previous) { trace_.push_back(name_ + ":" + ToString(current) + "<" + ToString(previous)); }
+    void OnPressed(VehicleButtonType button) { trace_.push_back(name_ + " pressed " + ToString(button)); }
+    void OnReleased(VehicleButtonType button) { trace_.push_back(name_ + " released " + ToString(button)); }
+
+private:
+    std::string name_;
+    Trace& trace_;
+};
+
+class DerivedRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+TEST(EventListTest, RaiseWithoutListenersDoesNothing) {
+    VoidEventChannel channel;
+    channel.RaiseEvent();
+    EXPECT_TRUE(channel.OnEventRaised.IsEmpty());
+}
+
+TEST(EventListTest, HandlersRunInInsertionOrderAndRepeatsRunTwice) {
+    Trace trace;
+    Recorder a("a", trace);
+    Recorder b("b", trace);
+    VoidEventChannel channel;
+    channel.OnEventRaised.Add(&a, &Recorder::OnVoid);
+    channel.OnEventRaised.Add(&b, &Recorder::OnVoid);
+    channel.OnEventRaised.Add(&a, &Recorder::OnVoid);
+    channel.RaiseEvent();
+    EXPECT_EQ(trace, (Trace{"a", "b", "a"}));
+}
+
+TEST(EventListTest, RemoveTakesOutOnlyTheMostRecentMatchingOccurrence) {
+    Trace trace;
+    Recorder a("a", trace);
+    Recorder b("b", trace);
+    VoidEventChannel channel;
+    channel.OnEventRaised.Add(&a, &Recorder::OnVoid);
+    channel.OnEventRaised.Add(&b, &Recorder::OnVoid);
+    channel.OnEventRaised.Add(&a, &Recorder::OnVoid);
+    channel.OnEventRaised.Add(&b, &Recorder::OnVoid);
+    channel.OnEventRaised.Remove(&a, &Recorder::OnVoid);
+    channel.RaiseEvent();
+    EXPECT_EQ(trace, (Trace{"a", "b", "b"}));
+}
+
+TEST(EventListTest, RemoveMatchesReceiverAndMethodTogether) {
+    Trace trace;
+    Recorder a("a", trace);
+    Recorder b("b", trace);
+    VoidEventChannel channel;
+    channel.OnEventRaised.Add(&a, &Recorder::OnVoid);
+    channel.OnEventRaised.Add(&a, &Recorder::OnOther);
+    channel.OnEventRaised.Remove(&b, &Recorder::OnVoid);
+    channel.OnEventRaised.Remove(&a, &Recorder::OnOther);
+    channel.OnEventRaised.Remove(&a, &Recorder::OnOther);
+    channel.RaiseEvent();
+    EXPECT_EQ(trace, (Trace{"a"}));
+}
+
+TEST(EventListTest, DerivedReceiverWithBaseMethodAddsAndRemoves) {
+    Trace trace;
+    DerivedRecorder d("d", trace);
+    VoidEventChannel channel;
+    channel.OnEventRaised.Add(&d, &Recorder::OnVoid);
+    channel.RaiseEvent();
+    channel.OnEventRaised.Remove(&d, &Recorder::OnVoid);
+    channel.RaiseEvent();
+    EXPECT_EQ(trace, (Trace{"d"}));
+}
+
+TEST(EventListTest, FunctionEntriesAreRemovedByOwnerMostRecentFirst) {
+    Trace trace;
+    int owner = 0;
+    int otherOwner = 0;
+    VoidEventChannel channel;
+    channel.OnEventRaised.AddFunction(&owner, [&] { trace.push_back("first"); });
+    channel.OnEventRaised.AddFunction(&otherOwner, [&] { trace.push_back("other"); });
+    channel.OnEventRaised.AddFunction(&owner, [&] { trace.push_back("second"); });
+    channel.OnEventRaised.RemoveFunction(&owner);
+    channel.RaiseEvent();
+    EXPECT_EQ(trace, (Trace{"first", "other"}));
+}
+
+TEST(EventListTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
+    Trace trace;
+    Recorder late("late", trace);
+    Recorder removed("removed", trace);
+    VoidEventChannel channel;
+    int owner = 0;
+    channel.OnEventRaised.AddFunction(&owner, [&] {
+        trace.push_back("editor");
+        channel.OnEventRaised.Remove(&removed, &Recorder::OnVoid);
+        channel.OnEventRaised.Add(&late, &Recorder::OnVoid);
+    });
+    channel.OnEventRaised.Add(&removed, &Recorder::OnVoid);
+    channel.RaiseEvent();
+    EXPECT_EQ(trace, (Trace{"editor", "removed"}));
+    trace.clear();
+    channel.OnEventRaised.RemoveFunction(&owner);
+    channel.RaiseEvent();
+    EXPECT_EQ(trace, (Trace{"late"}));
+}
+
+TEST(EventListTest, NestedRaiseRunsInsideTheOuterOne) {
+    Trace trace;
+    GameEndedChannel ended;
+    GameStateChannel state;
+    Recorder stateListener("state", trace);
+    Recorder second("second", trace);
+    int controller = 0;
+    ended.GameEnded.AddFunction(&controller, [&](GameEndedStatus status) {
+        trace.push_back("first:" + ToString(status));
+        state.RaiseEvent(GameState::STATE_ENDED, GameState::STATE_PLAY);
+    });
+    ended.GameEnded.Add(&second, &Recorder::OnStatus);
+    state.GameStateChanged.Add(&stateListener, &Recorder::OnState);
+    ended.RaiseEvent(GameEndedStatus::FAILED_TIME_IS_UP);
+    EXPECT_EQ(trace, (Trace{"first:FAILED_TIME_IS_UP", "state:STATE_ENDED<STATE_PLAY", "second:FAILED_TIME_IS_UP"}));
+}
+
+TEST(EventListTest, SteeringRaiseReachesOnlyTheListOfItsDirection) {
+    struct Case {
+        VehicleButtonType button;
+        bool pressed;
+        Trace expected;
+    };
+    const Case cases[] = {
+        {VehicleButtonType::FRONT, true, {"r pressed FRONT"}},
+        {VehicleButtonType::FRONT, false, {"r released FRONT"}},
+        {VehicleButtonType::BOOST, true, {"r pressed BOOST"}},
+        {VehicleButtonType::BACK, false, {"r released BACK"}},
+    };
+    for (const Case& c : cases) {
+        Trace trace;
+        Recorder r("r", trace);
+        VehicleSteeringChannel channel;
+        channel.ButtonPressed.Add(&r, &Recorder::OnPressed);
+        channel.ButtonReleased.Add(&r, &Recorder::OnReleased);
+        channel.RaiseEvent(c.button, c.pressed);
+        EXPECT_EQ(trace, c.expected) << ToString(c.button) << " pressed=" << c.pressed;
+    }
+}
+
+TEST(EventListTest, SelectionChannelSeparatesSelectionFromScrolling) {
+    VehicleSelectionChannel channel;
+    std::vector<int> selected;
+    int scrolls = 0;
+    int owner = 0;
+    channel.VehicleSelected.AddFunction(&owner, [&](int index, const VehicleData* data) {
+        EXPECT_EQ(data, nullptr);
+        selected.push_back(index);
+    });
+    channel.VehicleScrollMoving.AddFunction(&owner, [&] { ++scrolls; });
+    channel.RaiseEvent(3, nullptr);
+    channel.RaiseScrollMovingEvent();
+    channel.RaiseScrollMovingEvent();
+    EXPECT_EQ(selected, (std::vector<int>{3}));
+    EXPECT_EQ(scrolls, 2);
+}
+
+}  // namespace
+}  // namespace Tamberlo

@@ -1,0 +1,510 @@
+#include "engine/anim/Animator.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/IAnimatedColor.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "support/TestRuntime.h"
+
+namespace Tamberlo::Engine {
+namespace {
+
+using Clip = std::shared_ptr<AnimationClip>;
+
+Clip MakeClip(const char* name, float seconds, bool loop = false) {
+    return std::make_shared<AnimationClip>(name, seconds, loop);
+}
+
+/// A colour receiver standing in for a sprite renderer or an interface image.
+class ColorProbe : public Component, public IAnimatedColor {
+public:
+    void SetAnimatedColor(glm::vec4 color) override {
+        last = color;
+        ++calls;
+    }
+    glm::vec4 last{-1.0f};
+    int calls = 0;
+};
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    /// Runs one frame of seconds (the first frame also starts the animator).
+    void Frame(float seconds) { t.runtime().Frame(seconds); }
+    void Frames(int count, float seconds) {
+        for (int i = 0; i < count; ++i) Frame(seconds);
+    }
+    Animator& Start(std::shared_ptr<AnimatorController> controller) {
+        animator.SetController(std::move(controller));
+        return animator;
+    }
+    int Warnings() { return t.log().Count(LogLevel::Warning); }
+
+    Testing::TestRuntime t;
+    GameObject& root = t.CreateObject("Popup");
+    Animator& animator = root.AddComponent<Animator>();
+};
+
+TEST_F(AnimatorTest, StartsInTheDefaultStateAndAdvancesItsClip) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Idle", MakeClip("idle", 1.0f)).AddState("Open", MakeClip("open", 2.0f));
+    EXPECT_EQ(controller->defaultState(), "Idle") << "the first state is the default until one is named";
+    controller->SetDefaultState("Open");
+    Start(controller);
+
+    EXPECT_EQ(animator.currentStateName(), "Open");
+    EXPECT_FLOAT_EQ(animator.normalizedTime(), 0.0f);
+    Frame(0.25f);
+    Frame(0.25f);
+    EXPECT_TRUE(animator.IsInState("Open"));
+    EXPECT_FALSE(animator.IsInState("Idle"));
+    EXPECT_FLOAT_EQ(animator.normalizedTime(), 0.25f);
+}
+
+TEST_F(AnimatorTest, ATriggerTakesOneTransitionAndIsConsumedByIt) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddTrigger("Go");
+    controller->AddState("Idle", MakeClip("idle", 1.0f))
+        .AddState("A", MakeClip("a", 1.0f))
+        .AddState("B", MakeClip("b", 1.0f));
+    controller->AddTransition("Idle", "A").WhenTrigger("Go");
+    controller->AddTransition("A", "B").WhenTrigger("Go");
+    Start(controller);
+
+    animator.SetTrigger("Go");
+    Frames(5, 0.1f);
+    EXPECT_EQ(animator.currentStateName(), "A")
+        << "one SetTrigger must not carry the machine through two transitions";
+
+    animator.SetTrigger(Animator::StringToHash("Go"));
+    Frame(0.1f);
+    EXPECT_EQ(animator.currentStateName(), "B");
+
+    animator.Play("A");
+    animator.SetTrigger("Go");
+    animator.ResetTrigger("Go");
+    Frames(3, 0.1f);
+    EXPECT_EQ(animator.currentStateName(), "A") << "a reset trigger fires nothing";
+    EXPECT_EQ(Warnings(), 0) << t.Errors();
+}
+
+TEST_F(AnimatorTest, ATriggerWaitsUntilATransitionUsesIt) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddTrigger("Go");
+    controller->AddState("Idle", MakeClip("idle", 1.0f))
+        .AddState("A", MakeClip("a", 1.0f))
+        .AddState("B", MakeClip("b", 1.0f));
+    controller->AddTransition("A", "B").WhenTrigger("Go");
+    Start(controller);
+
+    animator.SetTrigger("Go");
+    Frames(3, 0.1f);
+    EXPECT_EQ(animator.currentStateName(), "Idle");
+    animator.Play("A");
+    Frame(0.1f);
+    EXPECT_EQ(animator.currentStateName(), "B") << "the trigger set in Idle was still pending";
+}
+
+TEST_F(AnimatorTest, ABoolDrivesTransitionsBothWays) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("Collected");
+    controller->AddState("Off", MakeClip("off", 1.0f, true)).AddState("On", MakeClip("on", 1.0f, true));
+    controller->AddTransition("Off", "On").WhenBool("Collected", true);
+    controller->AddTransition("On", "Off").WhenBool("Collected", false);
+    Start(controller);
+    const std::int32_t collected = Animator::StringToHash("Collected");
+
+    struct Step {
+        bool value;
+        bool byId;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {true, false, "On"}, {false, false, "Off"}, {true, true, "On"}, {false, true, "Off"}};
+    for (const Step& step : steps) {
+        if (step.byId) {
+            animator.SetBool(collected, step.value);
+        } else {
+            animator.SetBool("Collected", step.value);
+        }
+        EXPECT_EQ(animator.GetBool("Collected"), step.value);
+        EXPECT_EQ(animator.GetBool(collected), step.value);
+        Frames(4, 0.1f);
+        EXPECT_EQ(animator.currentStateName(), step.expected) << "Collected = " << step.value;
+    }
+}
+
+TEST_F(AnimatorTest, FromAnyStateATriggerRestartsTheStateButAHeldBoolDoesNot) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddTrigger("Pressed").AddBool("Hidden");
+    controller->AddState("Idle", MakeClip("idle", 1.0f))
+        .AddState("Pressed", MakeClip("pressed", 1.0f))
+        .AddState("Hidden", MakeClip("hidden", 1.0f));
+    controller->AddAnyStateTransition("Pressed").WhenTrigger("Pressed");
+    controller->AddAnyStateTransition("Hidden").WhenBool("Hidden", true);
+    Start(controller);
+
+    animator.SetTrigger("Pressed");
+    Frames(5, 0.1f);
+    ASSERT_EQ(animator.currentStateName(), "Pressed");
+    EXPECT_NEAR(animator.normalizedTime(), 0.5f, 1e-5f);
+    animator.SetTrigger("Pressed");
+    Frame(0.1f);
+    EXPECT_NEAR(animator.normalizedTime(), 0.1f, 1e-5f) << "a second press plays the press again";
+
+    animator.SetBool("Hidden", true);
+    Frames(5, 0.1f);
+    ASSERT_EQ(animator.currentStateName(), "Hidden");
+    EXPECT_NEAR(animator.normalizedTime(), 0.5f, 1e-5f)
+        << "a bool that stays true must not restart the state";
+}
+
+TEST_F(AnimatorTest, PlayJumpsAtOnceAndPosesTheFirstKey) {
+    auto close = MakeClip("close", 0.5f);
+    close->AddLocalScaleKey("", 0.0f, glm::vec3(1.0f)).AddLocalScaleKey("", 0.5f, glm::vec3(0.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Open", MakeClip("open", 1.0f)).AddState("Close", close);
+    Start(controller);
+    root.transform().SetLocalScale(glm::vec3(3.0f));
+    Frame(0.3f);
+
+    animator.Play("Close");
+    EXPECT_EQ(animator.currentStateName(), "Close");
+    EXPECT_FLOAT_EQ(animator.normalizedTime(), 0.0f);
+    EXPECT_EQ(root.transform().localScale(), glm::vec3(1.0f));
+    Frame(0.25f);
+    EXPECT_NEAR(root.transform().localScale().x, 0.5f, 1e-6f);
+}
+
+TEST_F(AnimatorTest, ClipKeysPoseTheObjectAndItsChildrenAtStartMiddleAndEnd) {
+    GameObject& panel = t.CreateObject("Panel");
+    panel.transform().SetParent(&root.transform(), false);
+    ColorProbe& color = panel.AddComponent<ColorProbe>();
+    auto clip = MakeClip("open", 1.0f);
+    clip->AddLocalPositionKey("", 0.0f, glm::vec3(0.0f, -2.0f, 0.0f))
+        .AddLocalPositionKey("", 1.0f, glm::vec3(4.0f, 2.0f, 1.0f))
+        .AddLocalScaleKey("Panel", 0.0f, glm::vec3(0.5f))
+        .AddLocalScaleKey("Panel", 1.0f, glm::vec3(1.5f))
+        .AddColorKey("Panel", 0.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f))
+        .AddColorKey("Panel", 1.0f, glm::vec4(1.0f, 0.5f, 1.0f, 1.0f))
+        .AddRotationZKey("Panel", 0.0f, 0.0f)
+        .AddRotationZKey("Panel", 1.0f, 90.0f);
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Open", clip);
+    Start(controller);
+
+    struct Case {
+        float advance;  // seconds stepped before the check
+        glm::vec3 position;
+        float scale;
+        glm::vec4 color;
+        float degrees;
+    };
+    const Case cases[] = {
+        {0.0f, {0.0f, -2.0f, 0.0f}, 0.5f, {1.0f, 1.0f, 1.0f, 0.0f}, 0.0f},
+        {0.5f, {2.0f, 0.0f, 0.5f}, 1.0f, {1.0f, 0.75f, 1.0f, 0.5f}, 45.0f},
+        {0.5f, {4.0f, 2.0f, 1.0f}, 1.5f, {1.0f, 0.5f, 1.0f, 1.0f}, 90.0f},
+        {0.5f, {4.0f, 2.0f, 1.0f}, 1.5f, {1.0f, 0.5f, 1.0f, 1.0f}, 90.0f},
+    };
+    float clock = 0.0f;
+    for (const Case& c : cases) {
+        if (c.advance == 0.0f)
+            Frame(0.0f);
+        for (float left = c.advance; left > 0.0f; left -= 0.25f) Frame(0.25f);
+        clock += c.advance;
+        SCOPED_TRACE("at " + std::to_string(clock) + " s");
+        const glm::vec3 p = root.transform().localPosition();
+        EXPECT_NEAR(p.x, c.position.x, 1e-5f);
+        EXPECT_NEAR(p.y, c.position.y, 1e-5f);
+        EXPECT_NEAR(p.z, c.position.z, 1e-5f);
+        EXPECT_NEAR(panel.transform().localScale().y, c.scale, 1e-5f);
+        EXPECT_NEAR(color.last.g, c.color.g, 1e-5f);
+        EXPECT_NEAR(color.last.a, c.color.a, 1e-5f);
+        EXPECT_NEAR(panel.transform().localEulerAngles().z, c.degrees, 1e-3f);
+    }
+    EXPECT_EQ(root.transform().localScale(), glm::vec3(1.0f)) << "untracked properties are left alone";
+}
+
+TEST_F(AnimatorTest, StepKeysHoldAndActiveKeysSwitchChildren) {
+    GameObject& badge = t.CreateObject("Badge");
+    badge.transform().SetParent(&root.transform(), false);
+    auto clip = MakeClip("reveal", 1.0f);
+    clip->AddActiveKey("Badge", 0.0f, false).AddActiveKey("Badge", 0.5f, true);
+    clip->AddLocalPositionKey("Badge", 0.0f, glm::vec3(0.0f), true)
+        .AddLocalPositionKey("Badge", 1.0f, glm::vec3(8.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Reveal", clip);
+    Start(controller);
+
+    Frame(0.25f);
+    EXPECT_FALSE(badge.activeSelf());
+    EXPECT_EQ(badge.transform().localPosition(), glm::vec3(0.0f)) << "a step key holds its value";
+    Frame(0.25f);
+    EXPECT_TRUE(badge.activeSelf());
+    Frames(2, 0.25f);
+    EXPECT_EQ(badge.transform().localPosition(), glm::vec3(8.0f));
+}
+
+TEST_F(AnimatorTest, AColorApplierReplacesTheColourReceivers) {
+    ColorProbe& probe = root.AddComponent<ColorProbe>();
+    auto clip = MakeClip("fade", 1.0f);
+    clip->AddColorKey("", 0.0f, glm::vec4(0.0f)).AddColorKey("", 1.0f, glm::vec4(1.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Fade", clip);
+    Start(controller);
+    std::vector<std::pair<GameObject*, float>> applied;
+    animator.SetColorApplier([&](GameObject& object, glm::vec4 c) { applied.emplace_back(&object, c.a); });
+
+    Frames(2, 0.25f);
+    ASSERT_EQ(applied.size(), 2u);
+    EXPECT_EQ(applied[1].first, &root);
+    EXPECT_FLOAT_EQ(applied[1].second, 0.5f);
+    EXPECT_EQ(probe.calls, 0);
+}
+
+TEST_F(AnimatorTest, LoopingClipsWrapAndOthersHoldTheirLastPose) {
+    struct Case {
+        bool loop;
+        float x;
+        float normalized;
+    };
+    for (const Case c : {Case{true, 0.25f, 1.25f}, Case{false, 1.0f, 1.0f}}) {
+        Testing::TestRuntime rt;
+        GameObject& object = rt.CreateObject("Spinner");
+        Animator& a = object.AddComponent<Animator>();
+        auto clip = MakeClip("spin", 1.0f, c.loop);
+        clip->AddLocalPositionKey("", 0.0f, glm::vec3(0.0f))
+            .AddLocalPositionKey("", 1.0f, glm::vec3(1.0f, 0.0f, 0.0f));
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddState("Spin", clip);
+        a.SetController(controller);
+        for (int i = 0; i < 5; ++i) rt.runtime().Frame(0.25f);
+        EXPECT_NEAR(object.transform().localPosition().x, c.x, 1e-5f) << "loop " << c.loop;
+        EXPECT_NEAR(a.normalizedTime(), c.normalized, 1e-5f) << "loop " << c.loop;
+    }
+}
+
+TEST_F(AnimatorTest, UnscaledAnimatorsRunWhileTheGameIsFrozen) {
+    auto clip = MakeClip("pop", 1.0f);
+    clip->AddLocalScaleKey("", 0.0f, glm::vec3(0.0f)).AddLocalScaleKey("", 1.0f, glm::vec3(1.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Pop", clip);
+    struct Case {
+        AnimatorUpdateMode mode;
+        float expected;
+    };
+    for (const Case c : {Case{AnimatorUpdateMode::Scaled, 0.0f}, Case{AnimatorUpdateMode::Unscaled, 0.5f}}) {
+        Testing::TestRuntime rt;
+        GameObject& object = rt.CreateObject("Popup");
+        Animator& a = object.AddComponent<Animator>();
+        a.SetUpdateMode(c.mode);
+        a.SetController(controller);
+        rt.time().SetTimeScale(0.0f);
+        rt.runtime().Frame(0.25f);
+        rt.runtime().Frame(0.25f);
+        EXPECT_NEAR(a.normalizedTime(), c.expected, 1e-6f) << ToString(c.mode);
+        EXPECT_NEAR(object.transform().localScale().x, c.expected, 1e-6f) << ToString(c.mode);
+    }
+}
+
+TEST_F(AnimatorTest, SpeedsScalePlayback) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Fast", MakeClip("fast", 2.0f, true), 2.0f);
+    Start(controller);
+    animator.SetSpeed(0.5f);
+    Frame(0.25f);
+    EXPECT_NEAR(animator.normalizedTime(), 0.125f, 1e-6f);
+    animator.SetSpeed(-3.0f);
+    EXPECT_EQ(animator.speed(), 0.0f);
+    Frame(0.25f);
+    EXPECT_NEAR(animator.normalizedTime(), 0.125f, 1e-6f);
+}
+
+TEST_F(AnimatorTest, ExitOnClipEndWaitsForTheEndOfTheClip) {
+    struct Case {
+        bool loop;
+        const char* what;
+    };
+    for (const Case c : {Case{false, "clip that holds"}, Case{true, "looping clip, after one pass"}}) {
+        Testing::TestRuntime rt;
+        Animator& a = rt.CreateObject("Popup").AddComponent<Animator>();
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddState("Open", MakeClip("open", 0.5f, c.loop)).AddState("Idle", MakeClip("idle", 1.0f));
+        controller->AddTransition("Open", "Idle").WhenClipEnds();
+        a.SetController(controller);
+
+        rt.runtime().Frame(0.25f);
+        EXPECT_EQ(a.currentStateName(), "Open") << c.what;
+        rt.runtime().Frame(0.25f);
+        EXPECT_EQ(a.currentStateName(), "Open") << c.what << ": the end pose is shown first";
+        EXPECT_FLOAT_EQ(a.normalizedTime(), 1.0f) << c.what;
+        rt.runtime().Frame(0.25f);
+        EXPECT_EQ(a.currentStateName(), "Idle") << c.what;
+    }
+}
+
+TEST_F(AnimatorTest, ExitOnClipEndCombinesWithConditions) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("Stay", true);
+    controller->AddState("Open", MakeClip("open", 0.5f)).AddState("Idle", MakeClip("idle", 1.0f));
+    controller->AddTransition("Open", "Idle").WhenClipEnds().WhenBool("Stay", false);
+    Start(controller);
+    Frames(4, 0.25f);
+    EXPECT_EQ(animator.currentStateName(), "Open");
+    animator.SetBool("Stay", false);
+    Frame(0.25f);
+    EXPECT_EQ(animator.currentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, EventsFireOncePerPass) {
+    auto clip = MakeClip("pulse", 1.0f, true);
+    std::vector<std::string> fired;
+    clip->AddEvent(0.0f, "start", [&](Animator&) { fired.push_back("start"); });
+    clip->AddEvent(0.5f, "middle", [&](Animator& a) {
+        EXPECT_EQ(&a, &animator);
+        fired.push_back("middle");
+    });
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Pulse", clip);
+    Start(controller);
+
+    Frame(0.0f);
+    EXPECT_EQ(fired, std::vector<std::string>{"start"});
+    Frames(10, 0.25f);  // through 2.5 s: starts at 0, 1, 2 and middles at 0.5, 1.5, 2.5
+    const std::vector<std::string> expected = {"start", "middle", "start", "middle", "start", "middle"};
+    EXPECT_EQ(fired, expected);
+}
+
+TEST_F(AnimatorTest, AShortLoopFiresItsEventOnEveryPassWithinOneFrame) {
+    auto clip = MakeClip("flicker", 0.1f, true);
+    int count = 0;
+    clip->AddEvent(0.05f, "tick", [&](Animator&) { ++count; });
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Flicker", clip);
+    Start(controller);
+    Frame(0.32f);  // passes the tick at 0.05, 0.15, 0.25
+    EXPECT_EQ(count, 3);
+}
+
+TEST_F(AnimatorTest, AnEventAtTheEndOfAHeldClipFiresOnce) {
+    auto clip = MakeClip("open", 0.5f);
+    int count = 0;
+    clip->AddEvent(0.5f, "opened", [&](Animator&) { ++count; });
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Open", clip);
+    Start(controller);
+    Frames(8, 0.25f);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(AnimatorTest, AnEventThatDestroysTheObjectEndsPlaybackSafely) {
+    auto clip = MakeClip("vanish", 1.0f);
+    int after = 0;
+    Runtime& runtime = t.runtime();
+    clip->AddEvent(0.25f, "gone", [&](Animator& a) { runtime.DestroyImmediate(a.gameObject()); });
+    clip->AddEvent(0.25f, "late", [&](Animator&) { ++after; });
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Vanish", clip);
+    Start(controller);
+    Frame(0.3f);
+    EXPECT_EQ(after, 0) << "no event may run on a destroyed animator";
+    EXPECT_EQ(t.runtime().Find("Popup"), nullptr);
+}
+
+TEST_F(AnimatorTest, AThrowingEventIsLoggedAndPlaybackGoesOn) {
+    auto clip = MakeClip("faulty", 1.0f);
+    int later = 0;
+    clip->AddEvent(0.1f, "broken", [](Animator&) { throw std::runtime_error("boom"); });
+    clip->AddEvent(0.2f, "fine", [&](Animator&) { ++later; });
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Faulty", clip);
+    Start(controller);
+    Frame(0.25f);
+    EXPECT_EQ(later, 1);
+    EXPECT_TRUE(t.log().Contains(LogLevel::Error, "broken")) << t.Errors();
+    EXPECT_TRUE(t.log().Contains(LogLevel::Error, "boom"));
+}
+
+TEST_F(AnimatorTest, ReenablingRestartsTheDefaultStateWithDefaultParameters) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("Shown", false);
+    controller->AddState("Appear", MakeClip("appear", 1.0f)).AddState("Shown", MakeClip("shown", 1.0f));
+    Start(controller);
+    animator.SetBool("Shown", true);
+    animator.Play("Shown");
+    Frame(0.3f);
+
+    root.SetActive(false);
+    root.SetActive(true);
+    EXPECT_EQ(animator.currentStateName(), "Appear");
+    EXPECT_FLOAT_EQ(animator.normalizedTime(), 0.0f);
+    EXPECT_FALSE(animator.GetBool("Shown"));
+}
+
+TEST_F(AnimatorTest, UnknownNamesWarnOnceEachAndChangeNothing) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("Collected").AddTrigger("Pressed");
+    controller->AddState("Idle", MakeClip("idle", 1.0f));
+    Start(controller);
+    Frame(0.25f);
+
+    for (int i = 0; i < 3; ++i) {
+        animator.SetBool("Colected", true);
+        animator.SetTrigger("Presed");
+        animator.ResetTrigger("Presed");
+        animator.SetBool(12345, true);
+        animator.Play("Closee");
+        EXPECT_FALSE(animator.GetBool("Pressed"));  // a trigger read as a bool
+        animator.SetTrigger("Collected");           // a bool fired as a trigger
+    }
+    EXPECT_EQ(animator.currentStateName(), "Idle");
+    const std::vector<std::string> warnings = t.log().Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 6u) << ::testing::PrintToString(warnings);
+    for (const char* name :
+         {"\"Colected\"", "\"Presed\"", "12345", "\"Closee\"", "\"Pressed\"", "\"Collected\""})
+        EXPECT_TRUE(t.log().Contains(LogLevel::Warning, name)) << name;
+    EXPECT_TRUE(t.log().Contains(LogLevel::Warning, "'Popup'")) << "the warning names the object";
+}
+
+TEST_F(AnimatorTest, WithoutAControllerCallsWarnOnceAndDoNothing) {
+    animator.SetTrigger("Pressed");
+    animator.Play("Close");
+    animator.SetBool("Collected", true);
+    Frame(0.25f);
+    EXPECT_EQ(animator.currentStateName(), "");
+    EXPECT_FLOAT_EQ(animator.normalizedTime(), 0.0f);
+    EXPECT_EQ(Warnings(), 1);
+}
+
+TEST_F(AnimatorTest, AMissingPathWarnsOnceAndTheOtherTracksStillPlay) {
+    auto clip = MakeClip("open", 1.0f);
+    clip->AddLocalScaleKey("Missing/Child", 0.0f, glm::vec3(0.0f))
+        .AddLocalScaleKey("", 0.0f, glm::vec3(2.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Open", clip);
+    Start(controller);
+    Frames(3, 0.1f);
+    EXPECT_EQ(root.transform().localScale(), glm::vec3(2.0f));
+    EXPECT_EQ(Warnings(), 1);
+    EXPECT_TRUE(t.log().Contains(LogLevel::Warning, "Missing/Child"));
+}
+
+TEST(AnimatorHashTest, IdsAreStableAndDistinguishNames) {
+    EXPECT_EQ(Animator::StringToHash("Collected"), Animator::StringToHash(std::string("Collected")));
+    EXPECT_NE(Animator::StringToHash("Collected"), Animator::StringToHash("collected"));
+    EXPECT_NE(Animator::StringToHash("Hide"), Animator::StringToHash("FlipTutorial_Hide"));
+    EXPECT_EQ(Animator::StringToHash(""), static_cast<std::int32_t>(2166136261u));
+}
+
+}  // namespace
+}  // namespace Tamberlo::Engine

@@ -1,0 +1,239 @@
+#include "engine/core/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "support/TestRuntime.h"
+
+namespace Tamberlo::Testing {
+namespace {
+
+using Engine::GameObject;
+using Engine::Transform;
+
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = kTolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+/// Angles compared on the circle, so 359.99 and 0.01 are close.
+float AngleGap(float a, float b) {
+    float d = std::fmod(std::abs(a - b), 360.0f);
+    return d > 180.0f ? 360.0f - d : d;
+}
+
+glm::quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
+
+struct Pose {
+    glm::vec3 position;
+    float angle;
+    glm::vec3 scale;
+};
+
+struct HierarchyCase {
+    const char* name;
+    Pose parent;
+    Pose child;  ///< local pose under the parent
+    glm::vec3 localPoint;
+    glm::vec3 expectedWorldPoint;
+};
+
+TEST(TransformTest, WorldAndLocalRoundTripUnderRotatedScaledParents) {
+    const HierarchyCase cases[] = {
+        {"identity", {{0, 0, 0}, 0.0f, {1, 1, 1}}, {{0, 0, 0}, 0.0f, {1, 1, 1}}, {1, 2, 0}, {1, 2, 0}},
+        {"translated", {{10, -5, 0}, 0.0f, {1, 1, 1}}, {{1, 1, 0}, 0.0f, {1, 1, 1}}, {0, 0, 0}, {11, -4, 0}},
+        {"parent turned 90", {{0, 0, 0}, 90.0f, {1, 1, 1}}, {{2, 0, 0}, 0.0f, {1, 1, 1}}, {0, 0, 0}, {0, 2, 0}},
+        {"parent scaled 2", {{1, 0, 0}, 0.0f, {2, 2, 1}}, {{1, 1, 0}, 0.0f, {1, 1, 1}}, {1, 0, 0}, {5, 2, 0}},
+        {"turned, scaled, child turned", {{3, 4, 0}, 90.0f, {2, 3, 1}}, {{1, 0, 0}, 90.0f, {0.5f, 1, 1}}, {2, 0, 0},
+         {0, 6, 0}},
+        {"negative scale", {{0, 0, 0}, 180.0f, {-1, 1, 1}}, {{1, 2, 0}, 0.0f, {1, 1, 1}}, {0, 0, 0}, {1, -2, 0}},
+    };
+    for (const HierarchyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        GameObject& parent = t.CreateObject("Parent");
+        GameObject& child = t.CreateObject("Child");
+        child.transform().SetParent(&parent.transform(), false);
+        Transform& p = parent.transform();
+        Transform& ch = child.transform();
+        p.SetLocalPosition(c.parent.position);
+        p.SetLocalRotation(AboutZ(c.parent.angle));
+        p.SetLocalScale(c.parent.scale);
+        ch.SetLocalPosition(c.child.position);
+        ch.SetLocalRotation(AboutZ(c.child.angle));
+        ch.SetLocalScale(c.child.scale);
+
+        ExpectNear(ch.TransformPoint(c.localPoint), c.expectedWorldPoint);
+        ExpectNear(ch.InverseTransformPoint(c.expectedWorldPoint), c.localPoint);
+        ExpectNear(glm::vec3(ch.localToWorldMatrix() * glm::vec4(c.localPoint, 1.0f)), c.expectedWorldPoint);
+        ExpectNear(glm::vec3(ch.worldToLocalMatrix() * glm::vec4(c.expectedWorldPoint, 1.0f)), c.localPoint);
+        ExpectNear(ch.lossyScale(), c.parent.scale * c.child.scale);
+
+        const glm::vec3 world = ch.position();
+        ch.SetPosition(world + glm::vec3(1, 1, 0));
+        ExpectNear(ch.position(), world + glm::vec3(1, 1, 0));
+        ch.SetRotation(AboutZ(33.0f));
+        EXPECT_LT(AngleGap(ch.angleZ(), 33.0f), 1e-3f);
+        ExpectNear(ch.InverseTransformDirection(ch.TransformDirection({1, 0, 0})), {1, 0, 0});
+        ExpectNear(ch.TransformDirection({1, 0, 0}), {std::cos(glm::radians(33.0f)), std::sin(glm::radians(33.0f)), 0});
+    }
+}
+
+TEST(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
+    TestRuntime t;
+    GameObject& arm = t.CreateObject("Arm");
+    arm.transform().SetPosition({4, 0, 0});
+    arm.transform().SetLocalRotation(AboutZ(90.0f));
+    arm.transform().SetLocalScale({2, 2, 1});
+    GameObject& kept = t.CreateObject("Kept");
+    kept.transform().SetPosition({4, 3, 0});
+    kept.transform().SetLocalRotation(AboutZ(120.0f));
+    kept.transform().SetLocalScale({4, 4, 1});
+    GameObject& local = t.CreateObject("Local");
+    local.transform().SetPosition({1, 0, 0});
+
+    kept.transform().SetParent(&arm.transform(), true);
+    ExpectNear(kept.transform().position(), {4, 3, 0});
+    EXPECT_LT(AngleGap(kept.transform().angleZ(), 120.0f), 1e-3f);
+    EXPECT_LT(AngleGap(kept.transform().localEulerAngles().z, 30.0f), 1e-3f);
+    ExpectNear(kept.transform().lossyScale(), {4, 4, 1});
+    ExpectNear(kept.transform().localScale(), {2, 2, 1});
+
+    local.transform().SetParent(&arm.transform(), false);
+    ExpectNear(local.transform().localPosition(), {1, 0, 0});
+    ExpectNear(local.transform().position(), {4, 2, 0});
+
+    kept.transform().SetParent(nullptr, true);
+    ExpectNear(kept.transform().position(), {4, 3, 0});
+    ExpectNear(kept.transform().localScale(), {4, 4, 1});
+}
+
+TEST(TransformTest, AnglesAreDegreesFromZeroToBelow360) {
+    const float inputs[] = {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 359.5f, 360.0f, 405.0f, -90.0f, -360.0f, -725.0f};
+    const float expected[] = {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 359.5f, 0.0f, 45.0f, 270.0f, 0.0f, 355.0f};
+    TestRuntime t;
+    Transform& tr = t.CreateObject("Spinner").transform();
+    for (std::size_t i = 0; i < std::size(inputs); ++i) {
+        SCOPED_TRACE(inputs[i]);
+        tr.SetEulerAngles({0, 0, inputs[i]});
+        const float angle = tr.angleZ();
+        EXPECT_GE(angle, 0.0f);
+        EXPECT_LT(angle, 360.0f);
+        EXPECT_LT(AngleGap(angle, expected[i]), 1e-3f);
+        const glm::vec3 euler = tr.eulerAngles();
+        EXPECT_GE(euler.x, 0.0f);
+        EXPECT_LT(euler.z, 360.0f);
+        EXPECT_LT(AngleGap(euler.z, expected[i]), 1e-3f);
+    }
+    tr.SetEulerAngles({0, 0, 0});
+    for (int i = 0; i < 36; ++i) tr.RotateZ(10.0f);
+    EXPECT_LT(tr.angleZ(), 360.0f);
+    EXPECT_LT(AngleGap(tr.angleZ(), 0.0f), 1e-3f);
+    EXPECT_NEAR(glm::length(tr.rotation()), 1.0f, 1e-5f) << "stays a unit rotation";
+    tr.SetLocalEulerAngles({30.0f, 40.0f, 50.0f});
+    ExpectNear(tr.localEulerAngles(), {30.0f, 40.0f, 50.0f}, 1e-3f);
+}
+
+TEST(TransformTest, RotateZTurnsInWorldSpaceUnderATurnedParent) {
+    TestRuntime t;
+    GameObject& parent = t.CreateObject("Parent");
+    parent.transform().SetLocalRotation(AboutZ(100.0f));
+    GameObject& child = t.CreateObject("Child");
+    child.transform().SetParent(&parent.transform(), false);
+    child.transform().RotateZ(-30.0f);
+    EXPECT_LT(AngleGap(child.transform().angleZ(), 70.0f), 1e-3f);
+    EXPECT_LT(AngleGap(child.transform().localEulerAngles().z, 330.0f), 1e-3f);
+}
+
+TEST(TransformTest, SiblingOrderAmongChildrenAndRoots) {
+    TestRuntime t;
+    GameObject& parent = t.CreateObject("Parent");
+    GameObject& a = t.CreateObject("A");
+    GameObject& b = t.CreateObject("B");
+    GameObject& c = t.CreateObject("C");
+    for (GameObject* g : {&a, &b, &c}) g->transform().SetParent(&parent.transform(), false);
+    EXPECT_EQ(c.transform().GetSiblingIndex(), 2);
+    c.transform().SetAsFirstSibling();
+    EXPECT_EQ(parent.transform().GetChild(0), &c.transform());
+    a.transform().SetSiblingIndex(99);
+    EXPECT_EQ(parent.transform().GetChild(2), &a.transform());
+    b.transform().SetSiblingIndex(-5);
+    EXPECT_EQ(b.transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(parent.transform().GetChild(3), nullptr);
+    EXPECT_EQ(parent.transform().GetChild(-1), nullptr);
+
+    GameObject& other = t.CreateObject("Other");
+    Engine::Scene& scene = parent.scene();
+    EXPECT_EQ(other.transform().GetSiblingIndex(), 1);
+    other.transform().SetAsFirstSibling();
+    EXPECT_EQ(scene.GetRootGameObjects().front(), &other);
+    parent.transform().SetAsFirstSibling();
+    other.transform().SetAsLastSibling();
+    EXPECT_EQ(scene.GetRootGameObjects(), (std::vector<GameObject*>{&parent, &other}));
+}
+
+TEST(TransformTest, FindRootAndAncestry) {
+    TestRuntime t;
+    GameObject& level = t.CreateObject("Level");
+    GameObject& fixedA = t.CreateObject("Fixed");
+    GameObject& fixedB = t.CreateObject("Fixed");
+    GameObject& ramp = t.CreateObject("Ramp");
+    fixedA.transform().SetParent(&level.transform(), false);
+    fixedB.transform().SetParent(&level.transform(), false);
+    ramp.transform().SetParent(&fixedB.transform(), false);
+    fixedB.SetActive(false);
+
+    EXPECT_EQ(level.transform().Find("Fixed/Ramp"), &ramp.transform()) << "tries every child of that name";
+    EXPECT_EQ(level.transform().Find("Fixed"), &fixedA.transform());
+    EXPECT_EQ(level.transform().Find("Ramp"), nullptr) << "direct children only at each step";
+    EXPECT_EQ(level.transform().Find("Fixed//Ramp"), nullptr);
+    EXPECT_EQ(level.transform().Find(""), nullptr);
+    EXPECT_EQ(&ramp.transform().root(), &level.transform());
+    EXPECT_EQ(&level.transform().root(), &level.transform());
+    EXPECT_TRUE(ramp.transform().IsChildOf(level.transform()));
+    EXPECT_TRUE(ramp.transform().IsChildOf(ramp.transform()));
+    EXPECT_FALSE(level.transform().IsChildOf(ramp.transform()));
+}
+
+TEST(TransformTest, RefusesToMakeAnObjectItsOwnAncestor) {
+    TestRuntime t;
+    GameObject& a = t.CreateObject("A");
+    GameObject& b = t.CreateObject("B");
+    b.transform().SetParent(&a.transform());
+    a.transform().SetParent(&b.transform());
+    a.transform().SetParent(&a.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+    EXPECT_EQ(b.transform().parent(), &a.transform());
+    EXPECT_EQ(t.log().Count(Engine::LogLevel::Error), 2);
+}
+
+TEST(TransformTest, ParentingIntoAnotherSceneMovesTheSubtree) {
+    TestRuntime t;
+    Engine::Scene& level = t.LoadScene("Level", [](Engine::Scene& scene) { scene.CreateGameObject("Anchor"); });
+    Engine::Scene& persistent = t.runtime().scenes().persistentScene();
+    GameObject& anchor = *level.GetRootGameObjects().front();
+    GameObject& root = persistent.CreateGameObject("Root");
+    GameObject& child = persistent.CreateGameObject("Child");
+    child.transform().SetParent(&root.transform());
+    const int persistentCount = persistent.objectCount();
+
+    root.transform().SetParent(&anchor.transform());
+    EXPECT_EQ(&root.scene(), &level);
+    EXPECT_EQ(&child.scene(), &level);
+    EXPECT_EQ(persistent.objectCount(), persistentCount - 2);
+    EXPECT_EQ(level.objectCount(), 3);
+
+    root.transform().SetParent(nullptr);
+    EXPECT_EQ(&root.scene(), &level) << "going to the root keeps the scene";
+    EXPECT_EQ(level.GetRootGameObjects().back(), &root);
+}
+
+}  // namespace
+}  // namespace Tamberlo::Testing

@@ -1,0 +1,115 @@
+#include "engine/physics/EdgeCollider2D.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/PhysicsScene.h"
+
+namespace Tamberlo::Engine::Testing {
+namespace {
+
+using EdgeCollider2DTest = PhysicsScene;
+
+TEST_F(EdgeCollider2DTest, GroundIsSolidOnTheLeftOfTheDirectionOfItsPoints) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> points;
+        glm::vec3 scale;
+        bool rests;
+    } cases[] = {
+        {"LeftToRight", {{-3.0f, 0.0f}, {0.0f, 0.2f}, {3.0f, 0.0f}}, {1.0f, 1.0f, 1.0f}, true},
+        {"RightToLeft", {{3.0f, 0.0f}, {0.0f, 0.2f}, {-3.0f, 0.0f}}, {1.0f, 1.0f, 1.0f}, false},
+        {"LeftToRightMirrored", {{-3.0f, 0.0f}, {0.0f, 0.2f}, {3.0f, 0.0f}}, {-1.0f, 1.0f, 1.0f}, true},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        GameObject& ground = Object(std::string("Ground") + c.name, {x, 0.0f});
+        ground.transform().SetLocalScale(c.scale);
+        ground.AddComponent<EdgeCollider2D>().SetPoints(c.points);
+        Rigidbody2D& wheel = Ball(std::string("Wheel") + c.name, {x + 0.5f, 2.0f}, 0.3f);
+        Step(80);
+        if (c.rests) {
+            EXPECT_GT(wheel.position().y, 0.2f) << c.name;
+            EXPECT_LT(wheel.position().y, 0.6f) << c.name;
+        } else {
+            EXPECT_LT(wheel.position().y, -3.0f) << c.name;
+        }
+        x += 20.0f;
+    }
+}
+
+// Two route tiles meet at x = 0; each chain gets the neighbour's inner point as its ghost vertex.
+TEST_F(EdgeCollider2DTest, ThingsCrossTheSeamBetweenChainsWithoutSnagging) {
+    PhysicsMaterial2D& ice = runtime.assets().Create<PhysicsMaterial2D>("Ice", 0.0f, 0.0f);
+    GameObject& left = Object("LeftTile", {0.0f, 0.0f});
+    auto& leftEdge = left.AddComponent<EdgeCollider2D>();
+    leftEdge.SetPoints({{-20.0f, 0.0f}, {-10.0f, 0.0f}, {0.0f, 0.0f}});
+    leftEdge.SetAdjacentEnd(glm::vec2(10.0f, 0.0f));
+    GameObject& right = Object("RightTile", {0.0f, 0.0f});
+    auto& rightEdge = right.AddComponent<EdgeCollider2D>();
+    rightEdge.SetPoints({{0.0f, 0.0f}, {10.0f, 0.0f}, {20.0f, 0.0f}});
+    rightEdge.SetAdjacentStart(glm::vec2(-10.0f, 0.0f));
+    ASSERT_EQ(*rightEdge.adjacentStart(), glm::vec2(-10.0f, 0.0f));
+
+    Rigidbody2D& wheel = Ball("Wheel", {-3.0f, 0.3f}, 0.3f);
+    Rigidbody2D& sled = Box("Sled", {-3.0f, 1.5f}, {1.0f, 0.5f});
+    sled.transform().SetPosition({-6.0f, 0.25f, 0.0f});
+    sled.GetComponent<Collider2D>()->SetSharedMaterial(&ice);
+    Step(5);
+    wheel.SetVelocity({6.0f, 0.0f});
+    wheel.SetAngularVelocity(-6.0f / 0.3f * 180.0f / 3.14159265f);
+    sled.SetVelocity({6.0f, 0.0f});
+
+    float wheelWorst = 0.0f, sledWorst = 0.0f;
+    bool wheelCrossed = false, sledCrossed = false;
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        if (std::abs(wheel.position().x) < 1.0f) wheelWorst = std::max(wheelWorst, std::abs(wheel.velocity().y));
+        if (std::abs(sled.position().x) < 1.0f) sledWorst = std::max(sledWorst, std::abs(sled.velocity().y));
+        wheelCrossed = wheelCrossed || wheel.position().x > 2.0f;
+        sledCrossed = sledCrossed || sled.position().x > 2.0f;
+    }
+    EXPECT_TRUE(wheelCrossed);
+    EXPECT_TRUE(sledCrossed);
+    EXPECT_LT(wheelWorst, 0.05f);
+    EXPECT_LT(sledWorst, 0.05f);
+    EXPECT_NEAR(sled.velocity().x, 6.0f, 0.05f);  // no catch at the seam slowed it
+}
+
+// White-box: the reversal for Box2D must swap the ghost ends too, or every seam would get the
+// wrong neighbour.
+TEST_F(EdgeCollider2DTest, GhostVerticesLandOnTheMatchingEndsOfTheReversedChain) {
+    GameObject& tile = Object("Tile", {100.0f, 0.0f});
+    auto& edge = tile.AddComponent<EdgeCollider2D>();
+    edge.SetPoints({{0.0f, 0.0f}, {5.0f, 1.0f}, {10.0f, 0.0f}});
+    edge.SetAdjacentStart(glm::vec2(-5.0f, -1.0f));
+    edge.SetAdjacentEnd(glm::vec2(15.0f, 2.0f));
+    const b2ChainShape* chain = nullptr;
+    for (b2Body* b = physics().world().GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (reinterpret_cast<Collider2D*>(f->GetUserData().pointer) == &edge)
+                chain = static_cast<const b2ChainShape*>(f->GetShape());
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(chain->m_count, 3);  // in the tile's own static body frame
+    EXPECT_EQ(chain->m_vertices[0], b2Vec2(10.0f, 0.0f));
+    EXPECT_EQ(chain->m_vertices[2], b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(chain->m_prevVertex, b2Vec2(15.0f, 2.0f));
+    EXPECT_EQ(chain->m_nextVertex, b2Vec2(-5.0f, -1.0f));
+}
+
+TEST_F(EdgeCollider2DTest, RejectsAChainWithoutTwoDistinctPoints) {
+    LogCapture log;
+    GameObject& ground = Object("Broken", {0.0f, 0.0f});
+    auto& edge = ground.AddComponent<EdgeCollider2D>();
+    edge.SetPoints({{1.0f, 1.0f}, {1.001f, 1.0f}});
+    EXPECT_EQ(edge.shapeCount(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "EdgeCollider2D on 'Broken': needs at least two points"));
+    edge.SetPoints({{0.0f, 0.0f}, {1.0f, 0.0f}});
+    EXPECT_EQ(edge.shapeCount(), 1);
+}
+
+}  // namespace
+}  // namespace Tamberlo::Engine::Testing

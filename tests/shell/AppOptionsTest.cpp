@@ -1,0 +1,68 @@
+#include "shell/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace Tamberlo {
+namespace {
+
+TEST(AppOptionsTest, ReadsEveryOption) {
+    std::string error;
+    auto options = AppOptions::Parse({"--headless", "--level", "E02-07", "--vehicle", "3", "--autopilot",
+                                      "--max-seconds", "90.5", "--seed", "42", "--data-dir", "/tmp/x",
+                                      "--lang", "fr", "--stats"},
+                                     error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->mode, AppOptions::Mode::Headless);
+    EXPECT_EQ(options->level, "E02-07");
+    EXPECT_EQ(options->vehicle, 3);
+    EXPECT_TRUE(options->autopilot);
+    EXPECT_FLOAT_EQ(options->maxSeconds, 90.5f);
+    EXPECT_EQ(options->seed, 42u);
+    EXPECT_TRUE(options->seedGiven);
+    EXPECT_EQ(options->dataDir, "/tmp/x");
+    EXPECT_EQ(options->language, "fr");
+    EXPECT_TRUE(options->stats);
+}
+
+TEST(AppOptionsTest, DefaultsToPlayingInAWindow) {
+    std::string error;
+    auto options = AppOptions::Parse({}, error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->mode, AppOptions::Mode::Play);
+    EXPECT_FALSE(options->fullscreen);
+    EXPECT_FALSE(options->seedGiven);
+}
+
+TEST(AppOptionsTest, RejectsBadArgumentsNamingThem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--seed"}, "option --seed needs a value"},
+        {{"--seed", "-3"}, "option --seed needs a whole number, got '-3'"},
+        {{"--seed", "12abc"}, "option --seed needs a whole number, got '12abc'"},
+        {{"--vehicle", "x"}, "option --vehicle needs a vehicle index, got 'x'"},
+        {{"--max-seconds", "0"}, "option --max-seconds needs a positive number, got '0'"},
+        {{"--max-seconds", "nan"}, "option --max-seconds needs a positive number, got 'nan'"},
+        {{"--data-dir", ""}, "option --data-dir needs a folder"},
+        {{"--headless"}, "--headless needs --level"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AppOptions::Parse(c.args, error)) << c.args.front();
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+    }
+}
+
+TEST(AppOptionsTest, HelpListsTheOptions) {
+    const std::string help = AppOptions::HelpText();
+    for (const char* option : {"--fullscreen", "--windowed", "--lang", "--data-dir", "--seed", "--validate",
+                               "--headless", "--level", "--vehicle", "--autopilot", "--max-seconds"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace Tamberlo

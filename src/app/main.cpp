@@ -5,6 +5,8 @@
 
 #include "content/LevelCatalogueLoader.h"
 #include "devtools/ContentValidator.h"
+#include "devtools/HeadlessLevelRun.h"
+#include "devtools/LevelId.h"
 #include "shell/AppOptions.h"
 
 namespace {
@@ -25,6 +27,29 @@ int RunValidate(const Tamberlo::AppOptions& options) {
     return 0;
 }
 
+int RunHeadless(const Tamberlo::AppOptions& options) {
+    const auto level = Tamberlo::LevelId::Parse(options.level);
+    if (!level) {
+        std::fprintf(stderr, "tamberlo: --level needs a level like E01-05 (E01..E04, 01..20), got '%s'\n",
+                     options.level.c_str());
+        return 2;
+    }
+    Tamberlo::HeadlessLevelRun::Settings settings;
+    settings.level = *level;
+    settings.vehicle = options.vehicle;
+    settings.seed = options.seed;
+    settings.maxSeconds = options.maxSeconds;
+    settings.assetDir = AssetDir(options);
+    std::string error;
+    const auto outcome = Tamberlo::HeadlessLevelRun::Run(settings, error);
+    if (!outcome) {
+        std::fprintf(stderr, "tamberlo: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", outcome->ToJsonLine().c_str());
+    return outcome->errors.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +67,7 @@ int main(int argc, char** argv) {
         case Tamberlo::AppOptions::Mode::Validate:
             return RunValidate(*options);
         case Tamberlo::AppOptions::Mode::Headless:
+            return RunHeadless(*options);
         case Tamberlo::AppOptions::Mode::Play:
             break;
     }

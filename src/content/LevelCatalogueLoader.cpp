@@ -16,7 +16,7 @@
 //           "starOneThreshold": 20,             progress for 1, 2 and 3 stars, counting tasks (default 0)
 //           "starTwoThreshold": 30,
 //           "starThreeThreshold": 40,
-//           "collectItemType": "NONE"           an EpisodeItemType name; a cup only on cup tasks (default NONE)
+//           "collectItemType": "NONE"           an EpisodeItemType name, a cup on cup tasks (default NONE)
 //         }
 //       ],
 //       "tileChain": [                       the route tiles in order (required)
@@ -68,107 +68,133 @@ constexpr GameEpisode kEpisodes[] = {GameEpisode::E01, GameEpisode::E02, GameEpi
 
 float PositiveOptional(JsonReader& reader, const JsonNode& object, std::string_view key, float defaultValue) {
     const float value = reader.Optional<float>(object, key, defaultValue);
-    if (value > 0.0f) return value;
+    if (value > 0.0f)
+        return value;
     reader.ReportField(object, key, JsonReader::FieldName(key) + " must be greater than 0");
     return defaultValue;
 }
 
 std::optional<LevelTask> ReadTask(JsonReader& reader, const JsonNode& node) {
-    if (!reader.ExpectObject(node, "a task")) return std::nullopt;
-    reader.CheckFields(node, {"taskType", "minimalValueToAchieve", "starOneThreshold", "starTwoThreshold", "starThreeThreshold",
-                              "collectItemType"});
+    if (!reader.ExpectObject(node, "a task"))
+        return std::nullopt;
+    reader.CheckFields(node, {"taskType", "minimalValueToAchieve", "starOneThreshold", "starTwoThreshold",
+                              "starThreeThreshold", "collectItemType"});
     LevelTask task;
-    const auto type = reader.RequireEnum<LevelTaskType>(node, "taskType", "LevelTaskType", &ParseLevelTaskType, kLevelTaskTypeCount);
+    const auto type = reader.RequireEnum<LevelTaskType>(node, "taskType", "LevelTaskType",
+                                                        &ParseLevelTaskType, kLevelTaskTypeCount);
     task.minimalValueToAchieve = reader.Optional<float>(node, "minimalValueToAchieve", 0.0f);
     task.starOneThreshold = reader.Optional<float>(node, "starOneThreshold", 0.0f);
     task.starTwoThreshold = reader.Optional<float>(node, "starTwoThreshold", 0.0f);
     task.starThreeThreshold = reader.Optional<float>(node, "starThreeThreshold", 0.0f);
-    task.collectItemType = reader.OptionalEnum<EpisodeItemType>(node, "collectItemType", "EpisodeItemType", &ParseEpisodeItemType,
-                                                                kEpisodeItemTypeCount, EpisodeItemType::NONE);
-    if (!type) return std::nullopt;
+    task.collectItemType = reader.OptionalEnum<EpisodeItemType>(node, "collectItemType", "EpisodeItemType",
+                                                                &ParseEpisodeItemType, kEpisodeItemTypeCount,
+                                                                EpisodeItemType::NONE);
+    if (!type)
+        return std::nullopt;
     task.taskType = *type;
     return task;
 }
 
 std::optional<CustomObjectData> ReadCustomObject(JsonReader& reader, const JsonNode& node) {
-    if (!reader.ExpectObject(node, "a custom object")) return std::nullopt;
-    reader.CheckFields(node, {"prefabName", "customLocalPosition", "customLocalScale", "customLocalRotation"});
+    if (!reader.ExpectObject(node, "a custom object"))
+        return std::nullopt;
+    reader.CheckFields(node,
+                       {"prefabName", "customLocalPosition", "customLocalScale", "customLocalRotation"});
     CustomObjectData object;
     const auto name = reader.Require<std::string>(node, "prefabName");
     object.customLocalPosition = reader.Optional<glm::vec3>(node, "customLocalPosition", glm::vec3(0.0f));
     object.customLocalScale = reader.Optional<glm::vec3>(node, "customLocalScale", glm::vec3(1.0f));
-    const glm::vec4 rotation = reader.Optional<glm::vec4>(node, "customLocalRotation", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const glm::vec4 rotation =
+        reader.Optional<glm::vec4>(node, "customLocalRotation", glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     object.customLocalRotation = glm::quat(rotation.w, rotation.x, rotation.y, rotation.z);
-    if (!name) return std::nullopt;
+    if (!name)
+        return std::nullopt;
     object.prefabName = *name;
     return object;
 }
 
 void ReadSets(JsonReader& reader, const JsonNode& tile, GameTileData& data) {
     const auto sets = reader.OptionalArray(tile, "sets");
-    if (!sets) return;
+    if (!sets)
+        return;
     for (const JsonNode& node : reader.Elements(*sets)) {
-        if (!reader.ExpectObject(node, "a set")) continue;
+        if (!reader.ExpectObject(node, "a set"))
+            continue;
         reader.CheckFields(node, {"name", "shown"});
         const auto name = reader.Require<std::string>(node, "name");
         const auto shown = reader.Require<bool>(node, "shown");
-        if (!name || !shown) continue;
+        if (!name || !shown)
+            continue;
         data.sets.push_back(*name);
         data.setValues.push_back(*shown);
     }
 }
 
 std::optional<GameTileData> ReadTile(JsonReader& reader, const JsonNode& node) {
-    if (!reader.ExpectObject(node, "a tile")) return std::nullopt;
-    reader.CheckFields(node, {"tileOrder", "tileName", "startYPosition", "endYPosition", "sets", "customObjects"});
+    if (!reader.ExpectObject(node, "a tile"))
+        return std::nullopt;
+    reader.CheckFields(node,
+                       {"tileOrder", "tileName", "startYPosition", "endYPosition", "sets", "customObjects"});
     GameTileData tile;
     const auto order = reader.RequireInRange(node, "tileOrder", 0, std::numeric_limits<std::int32_t>::max());
     const auto name = reader.Require<std::string>(node, "tileName");
-    if (name && name->empty()) reader.ReportField(node, "tileName", "field \"tileName\" must not be empty");
+    if (name && name->empty())
+        reader.ReportField(node, "tileName", "field \"tileName\" must not be empty");
     tile.startYPosition = reader.Optional<float>(node, "startYPosition", 0.0f);
     tile.endYPosition = reader.Optional<float>(node, "endYPosition", 0.0f);
     ReadSets(reader, node, tile);
     if (const auto objects = reader.OptionalArray(node, "customObjects")) {
         for (const JsonNode& element : reader.Elements(*objects)) {
-            if (auto object = ReadCustomObject(reader, element)) tile.customObjects.push_back(std::move(*object));
+            if (auto object = ReadCustomObject(reader, element))
+                tile.customObjects.push_back(std::move(*object));
         }
     }
-    if (!order || !name || name->empty()) return std::nullopt;
+    if (!order || !name || name->empty())
+        return std::nullopt;
     tile.tileOrder = *order;
     tile.tileName = *name;
     return tile;
 }
 
 std::unique_ptr<GameLevelData> ReadLevel(JsonReader& reader, const JsonNode& node, GameEpisode episode) {
-    if (!reader.ExpectObject(node, "a level")) return nullptr;
-    reader.CheckFields(node, {"levelNum", "rawLevelNum", "vehicleStartPosition", "zoomInValue", "zoomOutValue", "tasks", "tileChain"});
+    if (!reader.ExpectObject(node, "a level"))
+        return nullptr;
+    reader.CheckFields(node, {"levelNum", "rawLevelNum", "vehicleStartPosition", "zoomInValue",
+                              "zoomOutValue", "tasks", "tileChain"});
     auto level = std::make_unique<GameLevelData>();
     level->episode = episode;
     const auto levelNum = reader.RequireInRange(node, "levelNum", 1, kLevelsPerEpisode);
     level->rawLevelNum = reader.Optional<std::int32_t>(node, "rawLevelNum", levelNum.value_or(0));
-    if (const auto start = reader.Require<glm::vec3>(node, "vehicleStartPosition")) level->vehicleStartPosition = *start;
+    if (const auto start = reader.Require<glm::vec3>(node, "vehicleStartPosition"))
+        level->vehicleStartPosition = *start;
     level->zoomInValue = PositiveOptional(reader, node, "zoomInValue", 1.2f);
     level->zoomOutValue = PositiveOptional(reader, node, "zoomOutValue", 1.5f);
     if (const auto tasks = reader.RequireArray(node, "tasks")) {
         for (const JsonNode& element : reader.Elements(*tasks)) {
-            if (auto task = ReadTask(reader, element)) level->levelTasks.levelTasks.push_back(*task);
+            if (auto task = ReadTask(reader, element))
+                level->levelTasks.levelTasks.push_back(*task);
         }
     }
     if (const auto tiles = reader.RequireArray(node, "tileChain")) {
         for (const JsonNode& element : reader.Elements(*tiles)) {
-            if (auto tile = ReadTile(reader, element)) level->tileChainList.push_back(std::move(*tile));
+            if (auto tile = ReadTile(reader, element))
+                level->tileChainList.push_back(std::move(*tile));
         }
     }
-    if (!levelNum) return nullptr;
+    if (!levelNum)
+        return nullptr;
     level->levelNum = *levelNum;
     return level;
 }
 
 }  // namespace
 
-std::filesystem::path LevelCatalogueLoader::DefaultAssetDir() { return std::filesystem::path(TAMBERLO_ASSET_DIR); }
+std::filesystem::path LevelCatalogueLoader::DefaultAssetDir() {
+    return std::filesystem::path(TAMBERLO_ASSET_DIR);
+}
 
-std::filesystem::path LevelCatalogueLoader::EpisodeFile(const std::filesystem::path& assetDir, GameEpisode episode) {
+std::filesystem::path LevelCatalogueLoader::EpisodeFile(const std::filesystem::path& assetDir,
+                                                        GameEpisode episode) {
     return assetDir / "data" / "levels" / (ToString(episode) + ".json");
 }
 
@@ -182,24 +208,28 @@ LevelCatalogueLoader::Result LevelCatalogueLoader::Load(const std::filesystem::p
     return result;
 }
 
-void LevelCatalogueLoader::LoadEpisode(const Engine::JsonDocument& document, GameEpisode episode, GameLevelsData& data,
-                                       std::vector<std::string>& problems) {
+void LevelCatalogueLoader::LoadEpisode(const Engine::JsonDocument& document, GameEpisode episode,
+                                       GameLevelsData& data, std::vector<std::string>& problems) {
     problems.insert(problems.end(), document.Problems().begin(), document.Problems().end());
     GameLevelsData::LevelList* list = data.GetListByEpisode(episode);
-    if (!document.IsValid() || list == nullptr) return;
+    if (!document.IsValid() || list == nullptr)
+        return;
 
     JsonReader reader(document);
     const JsonNode root = reader.Root();
     if (reader.ExpectObject(root, "an episode file")) {
         reader.CheckFields(root, {"episode", "levels"});
-        const auto named = reader.RequireEnum<GameEpisode>(root, "episode", "GameEpisode", &ParseGameEpisode, kGameEpisodeCount);
+        const auto named = reader.RequireEnum<GameEpisode>(root, "episode", "GameEpisode", &ParseGameEpisode,
+                                                           kGameEpisodeCount);
         if (named && *named != episode) {
             reader.ReportField(root, "episode",
-                               "field \"episode\" says " + ToString(*named) + ", but this is the file of " + ToString(episode));
+                               "field \"episode\" says " + ToString(*named) + ", but this is the file of " +
+                                   ToString(episode));
         }
         if (const auto levels = reader.RequireArray(root, "levels")) {
             for (const JsonNode& element : reader.Elements(*levels)) {
-                if (auto level = ReadLevel(reader, element, episode)) list->push_back(std::move(level));
+                if (auto level = ReadLevel(reader, element, episode))
+                    list->push_back(std::move(level));
             }
         }
     }

@@ -16,8 +16,9 @@ class LevelCatalogueLoader {
 public:
     /// What a load produced: the catalogue, and every problem found on the way.
     struct Result {
-        std::unique_ptr<GameLevelsData> data;  ///< never null; levels whose key fields could not be read are left out
-        std::vector<std::string> problems;     ///< each "file:line:column: message", in file order
+        std::unique_ptr<GameLevelsData>
+            data;  ///< never null; levels whose key fields could not be read are left out
+        std::vector<std::string> problems;  ///< each "file:line:column: message", in file order
     };
 
     /// The asset folder the build was configured with (the repository's assets/).

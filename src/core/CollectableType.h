@@ -17,7 +17,8 @@ enum class CollectableType : std::int32_t {
 /// Number of values of CollectableType; they run from 0 to 2.
 inline constexpr std::int32_t kCollectableTypeCount = 3;
 
-/// The value's name as written in code and content ("COIN"); a value outside the enumeration gives its number.
+/// The value's name as written in code and content ("COIN"); a value outside the enumeration gives its
+/// number.
 std::string ToString(CollectableType value);
 /// The value named exactly text (case-sensitive), or nothing.
 std::optional<CollectableType> ParseCollectableType(std::string_view text);

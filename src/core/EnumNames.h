@@ -16,7 +16,8 @@ public:
     template <class E>
     static std::string ToString(std::span<const std::string_view> names, E value) {
         const auto raw = static_cast<std::int32_t>(value);
-        if (raw >= 0 && static_cast<std::size_t>(raw) < names.size()) return std::string(names[static_cast<std::size_t>(raw)]);
+        if (raw >= 0 && static_cast<std::size_t>(raw) < names.size())
+            return std::string(names[static_cast<std::size_t>(raw)]);
         return std::to_string(raw);
     }
 
@@ -24,7 +25,8 @@ public:
     template <class E>
     static std::optional<E> Parse(std::span<const std::string_view> names, std::string_view text) {
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == text) return static_cast<E>(static_cast<std::int32_t>(i));
+            if (names[i] == text)
+                return static_cast<E>(static_cast<std::int32_t>(i));
         }
         return std::nullopt;
     }

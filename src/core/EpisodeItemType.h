@@ -18,7 +18,8 @@ enum class EpisodeItemType : std::int32_t {
 /// Number of values of EpisodeItemType; they run from 0 to 3.
 inline constexpr std::int32_t kEpisodeItemTypeCount = 4;
 
-/// The value's name as written in code and content ("NONE"); a value outside the enumeration gives its number.
+/// The value's name as written in code and content ("NONE"); a value outside the enumeration gives its
+/// number.
 std::string ToString(EpisodeItemType value);
 /// The value named exactly text (case-sensitive), or nothing.
 std::optional<EpisodeItemType> ParseEpisodeItemType(std::string_view text);

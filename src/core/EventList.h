@@ -18,15 +18,16 @@ class EventList {
 public:
     /// Appends receiver->method; adding the same pair twice makes it run twice per invocation.
     template <class R, class C>
-        requires std::derived_from<R, C>
+    requires std::derived_from<R, C>
     void Add(R* receiver, void (C::*method)(Args...)) {
         C* target = receiver;
-        entries_.push_back(Entry{KeyOf(target, method), [target, method](Args... args) { (target->*method)(args...); }});
+        entries_.push_back(
+            Entry{KeyOf(target, method), [target, method](Args... args) { (target->*method)(args...); }});
     }
 
     /// Removes the most recently added occurrence of receiver->method; nothing happens when it is absent.
     template <class R, class C>
-        requires std::derived_from<R, C>
+    requires std::derived_from<R, C>
     void Remove(R* receiver, void (C::*method)(Args...)) {
         C* target = receiver;
         RemoveLast(KeyOf(target, method));
@@ -48,7 +49,8 @@ public:
 
     /// Calls every handler in insertion order with the payload; returns when the last one has returned.
     void Invoke(Args... args) const {
-        if (entries_.empty()) return;
+        if (entries_.empty())
+            return;
         const std::vector<Entry> snapshot = entries_;
         for (const Entry& entry : snapshot) entry.call(args...);
     }
@@ -68,8 +70,10 @@ private:
         std::array<unsigned char, kMethodBytes> method{};
 
         bool operator==(const Key& other) const {
-            if (receiver != other.receiver || method != other.method) return false;
-            if (type == nullptr || other.type == nullptr) return type == other.type;
+            if (receiver != other.receiver || method != other.method)
+                return false;
+            if (type == nullptr || other.type == nullptr)
+                return type == other.type;
             return *type == *other.type;
         }
     };

@@ -16,7 +16,8 @@ enum class EvolutionType : std::int32_t {
 /// Number of values of EvolutionType; they run from 0 to 1.
 inline constexpr std::int32_t kEvolutionTypeCount = 2;
 
-/// The value's name as written in code and content ("EVO_BACKFLIP"); a value outside the enumeration gives its number.
+/// The value's name as written in code and content ("EVO_BACKFLIP"); a value outside the enumeration gives
+/// its number.
 std::string ToString(EvolutionType value);
 /// The value named exactly text (case-sensitive), or nothing.
 std::optional<EvolutionType> ParseEvolutionType(std::string_view text);

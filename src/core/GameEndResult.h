@@ -17,9 +17,9 @@ public:
         LOSE = 1,
     };
 
-    Status status = Status::WIN;                     ///< the verdict
-    int stars = 0;                                   ///< stars of the level, 0 to 3; 0 for LOSE
-    std::vector<LevelTaskResult> levelTaskResults;   ///< one record per judged task
+    Status status = Status::WIN;                    ///< the verdict
+    int stars = 0;                                  ///< stars of the level, 0 to 3; 0 for LOSE
+    std::vector<LevelTaskResult> levelTaskResults;  ///< one record per judged task
 
     /// The last TASK_TIME_LIMIT record failed; false when there is none.
     bool IsTimeOutFailed() const;

@@ -20,7 +20,8 @@ enum class GameEndedStatus : std::int32_t {
 /// Number of values of GameEndedStatus; they run from 0 to 5.
 inline constexpr std::int32_t kGameEndedStatusCount = 6;
 
-/// The value's name as written in code and content ("PASSED"); a value outside the enumeration gives its number.
+/// The value's name as written in code and content ("PASSED"); a value outside the enumeration gives its
+/// number.
 std::string ToString(GameEndedStatus value);
 /// The value named exactly text (case-sensitive), or nothing.
 std::optional<GameEndedStatus> ParseGameEndedStatus(std::string_view text);

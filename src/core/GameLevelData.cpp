@@ -4,7 +4,8 @@ namespace Tamberlo {
 
 const GameTileData* GameLevelData::GetTileDataByOrder(int _tileOrder) const {
     for (const GameTileData& tile : tileChainList) {
-        if (tile.tileOrder == _tileOrder) return &tile;
+        if (tile.tileOrder == _tileOrder)
+            return &tile;
     }
     return nullptr;
 }

@@ -20,7 +20,8 @@ public:
     LevelList levelsE03;  ///< levels of E03
     LevelList levelsE04;  ///< levels of E04
 
-    /// The first level of the episode's list whose levelNum equals _levelNum; null when none matches or for UNDEFINED.
+    /// The first level of the episode's list whose levelNum equals _levelNum; null when none matches or for
+    /// UNDEFINED.
     GameLevelData* GetGameLevelData(GameEpisode _episode, int _levelNum) const;
     /// Same lookup as GetGameLevelData.
     GameLevelData* GetLevelData(GameEpisode _episode, int _levelNum) const;

@@ -43,7 +43,9 @@ namespace {
 
 constexpr int kEpisodeCount = 4;
 
-std::vector<int> DefaultStars() { return std::vector<int>(GameSettings::DEFAULT_LIST_LENGTH, 0); }
+std::vector<int> DefaultStars() {
+    return std::vector<int>(GameSettings::DEFAULT_LIST_LENGTH, 0);
+}
 
 std::vector<int> DefaultLockedVehicles() {
     std::vector<int> list(GameSettings::DEFAULT_LIST_LENGTH, 1);
@@ -56,19 +58,23 @@ std::optional<int> ParseDecimal(std::string_view part) {
     const char* first = part.data();
     const char* last = part.data() + part.size();
     const auto [end, error] = std::from_chars(first, last, value);
-    if (part.empty() || error != std::errc() || end != last) return std::nullopt;
+    if (part.empty() || error != std::errc() || end != last)
+        return std::nullopt;
     return value;
 }
 
 int SaturatingAdd(int a, int b) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (sum > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
     return static_cast<int>(sum);
 }
 
 bool IsPlayableEpisode(GameEpisode episode) {
-    return episode == GameEpisode::E01 || episode == GameEpisode::E02 || episode == GameEpisode::E03 || episode == GameEpisode::E04;
+    return episode == GameEpisode::E01 || episode == GameEpisode::E02 || episode == GameEpisode::E03 ||
+           episode == GameEpisode::E04;
 }
 
 }  // namespace
@@ -107,14 +113,18 @@ void GameSettings::InitMusicAndSound() {
     _soundEnabled = PersistManager::GetBoolParam(KEY_SOUND_ENABLED, true);
 }
 
-bool GameSettings::MusicEnabled() { return _musicEnabled; }
+bool GameSettings::MusicEnabled() {
+    return _musicEnabled;
+}
 
 void GameSettings::SetMusicEnabled(bool value) {
     _musicEnabled = value;
     PersistManager::SaveBoolParam(KEY_MUSIC_ENABLED, value);
 }
 
-bool GameSettings::SoundEnabled() { return _soundEnabled; }
+bool GameSettings::SoundEnabled() {
+    return _soundEnabled;
+}
 
 void GameSettings::SetSoundEnabled(bool value) {
     _soundEnabled = value;
@@ -122,10 +132,14 @@ void GameSettings::SetSoundEnabled(bool value) {
 }
 
 GameEpisode GameSettings::GetEpisodeByEpisodeName(std::string_view name) {
-    if (name == "E01") return GameEpisode::E01;
-    if (name == "E02") return GameEpisode::E02;
-    if (name == "E03") return GameEpisode::E03;
-    if (name == "E04") return GameEpisode::E04;
+    if (name == "E01")
+        return GameEpisode::E01;
+    if (name == "E02")
+        return GameEpisode::E02;
+    if (name == "E03")
+        return GameEpisode::E03;
+    if (name == "E04")
+        return GameEpisode::E04;
     return GameEpisode::UNDEFINED;
 }
 
@@ -133,8 +147,9 @@ void GameSettings::InitGeneralSet() {
     UnlockEpisode(1);
     const int stored = PersistManager::GetIntParam(KEY_SELECTED_EPISODE_INDEX, 0);
     if (stored < 0 || stored >= kEpisodeCount) {
-        Engine::Log::Warning("GameSettings: stored \"" + std::string(KEY_SELECTED_EPISODE_INDEX) + "\" holds " +
-                             std::to_string(stored) + ", which is no episode; episode E01 is selected instead");
+        Engine::Log::Warning("GameSettings: stored \"" + std::string(KEY_SELECTED_EPISODE_INDEX) +
+                             "\" holds " + std::to_string(stored) +
+                             ", which is no episode; episode E01 is selected instead");
         selectedEpisodeIndex = 0;
         return;
     }
@@ -153,106 +168,151 @@ void GameSettings::InitUnlockedLevelsNum() {
     UNLOCKED_LEVELS_NUM_E04 = PersistManager::GetIntParam(EpisodeKey(KEY_UNLOCKED_EPISODE_LEVELS, 4), 0);
 }
 
-int GameSettings::GetVehicleSetIndex() { return vehicleSetIndex; }
+int GameSettings::GetVehicleSetIndex() {
+    return vehicleSetIndex;
+}
 
 void GameSettings::SetVehicleIndex(int index) {
     vehicleSetIndex = index;
     PersistManager::SaveIntParam(KEY_VEHICLE_SET_INDEX, index);
 }
 
-int GameSettings::GetVehicleTransportableSetIndex() { return vehicleTransportableSetIndex; }
+int GameSettings::GetVehicleTransportableSetIndex() {
+    return vehicleTransportableSetIndex;
+}
 
 void GameSettings::SetVehicleTransportableIndex(int index) {
     vehicleTransportableSetIndex = index;
     PersistManager::SaveIntParam(KEY_VEHICLE_TRANSPORTABLE_SET_INDEX, index);
 }
 
-void GameSettings::SetCurrentLevel(int levelNum) { _currentLevelNum = levelNum; }
+void GameSettings::SetCurrentLevel(int levelNum) {
+    _currentLevelNum = levelNum;
+}
 
-int GameSettings::GetCurrentLevelNum() { return _currentLevelNum; }
+int GameSettings::GetCurrentLevelNum() {
+    return _currentLevelNum;
+}
 
-void GameSettings::SetCurrentEpisode(GameEpisode episode) { _currentEpisode = episode; }
+void GameSettings::SetCurrentEpisode(GameEpisode episode) {
+    _currentEpisode = episode;
+}
 
-GameEpisode GameSettings::GetCurrentEpisode() { return _currentEpisode; }
+GameEpisode GameSettings::GetCurrentEpisode() {
+    return _currentEpisode;
+}
 
 int GameSettings::GetCurrentEpisodeNum() {
     switch (_currentEpisode) {
-        case GameEpisode::E01: return 1;
-        case GameEpisode::E02: return 2;
-        case GameEpisode::E03: return 3;
-        case GameEpisode::E04: return 4;
-        default: return 0;
+        case GameEpisode::E01:
+            return 1;
+        case GameEpisode::E02:
+            return 2;
+        case GameEpisode::E03:
+            return 3;
+        case GameEpisode::E04:
+            return 4;
+        default:
+            return 0;
     }
 }
 
-int GameSettings::GetSelectedEpisodeIndex() { return selectedEpisodeIndex; }
+int GameSettings::GetSelectedEpisodeIndex() {
+    return selectedEpisodeIndex;
+}
 
 void GameSettings::SetSelectedEpisodeIndex(GameEpisode episode) {
-    if (!IsPlayableEpisode(episode)) throw Engine::ArgumentOutOfRangeError("episode");
+    if (!IsPlayableEpisode(episode))
+        throw Engine::ArgumentOutOfRangeError("episode");
     selectedEpisodeIndex = static_cast<int>(episode);
     PersistManager::SaveIntParam(KEY_SELECTED_EPISODE_INDEX, selectedEpisodeIndex);
 }
 
-void GameSettings::SetGameType(GameType type) { _gameType = type; }
+void GameSettings::SetGameType(GameType type) {
+    _gameType = type;
+}
 
-GameType GameSettings::GetGameType() { return _gameType; }
+GameType GameSettings::GetGameType() {
+    return _gameType;
+}
 
 void GameSettings::InitEpisodeStarsList() {
     std::vector<std::vector<int>> lists;
-    for (int n = 1; n <= kEpisodeCount; ++n) lists.push_back(LoadIntList(EpisodeKey(KEY_EPISODE_STARS_ACHIEVED, n), DefaultStars()));
+    for (int n = 1; n <= kEpisodeCount; ++n)
+        lists.push_back(LoadIntList(EpisodeKey(KEY_EPISODE_STARS_ACHIEVED, n), DefaultStars()));
     starsList = std::move(lists);
 }
 
 int GameSettings::GetEpisodeStarsSum(int episodeNum) {
-    if (episodeNum < 1 || episodeNum > kEpisodeCount) throw Engine::ArgumentOutOfRangeError("episodeNum");
+    if (episodeNum < 1 || episodeNum > kEpisodeCount)
+        throw Engine::ArgumentOutOfRangeError("episodeNum");
     const std::vector<int>& list = *GetEpisodeStarsList(static_cast<GameEpisode>(episodeNum - 1));
     return std::accumulate(list.begin(), list.end(), 0);
 }
 
 std::vector<int>* GameSettings::GetEpisodeStarsList(GameEpisode episode) {
-    if (episode == GameEpisode::UNDEFINED) return nullptr;
-    if (!IsPlayableEpisode(episode)) throw Engine::ArgumentOutOfRangeError("episode");
-    if (starsList.size() != kEpisodeCount) InitEpisodeStarsList();
+    if (episode == GameEpisode::UNDEFINED)
+        return nullptr;
+    if (!IsPlayableEpisode(episode))
+        throw Engine::ArgumentOutOfRangeError("episode");
+    if (starsList.size() != kEpisodeCount)
+        InitEpisodeStarsList();
     return &starsList[static_cast<std::size_t>(episode)];
 }
 
 int GameSettings::GetLevelStars(GameEpisode episode, int levelNum) {
     const std::vector<int>* list = GetEpisodeStarsList(episode);
-    if (list == nullptr) throw Engine::ArgumentOutOfRangeError("episode");
-    if (levelNum < 1 || levelNum > static_cast<int>(list->size())) throw Engine::ArgumentOutOfRangeError("levelNum");
+    if (list == nullptr)
+        throw Engine::ArgumentOutOfRangeError("episode");
+    if (levelNum < 1 || levelNum > static_cast<int>(list->size()))
+        throw Engine::ArgumentOutOfRangeError("levelNum");
     return (*list)[static_cast<std::size_t>(levelNum - 1)];
 }
 
 void GameSettings::SaveLevelStars(GameEpisode episode, int levelNum, int starsNum) {
     std::vector<int>* list = GetEpisodeStarsList(episode);
-    if (list == nullptr) return;
-    if (levelNum < 1 || levelNum > static_cast<int>(list->size())) throw Engine::ArgumentOutOfRangeError("levelNum");
+    if (list == nullptr)
+        return;
+    if (levelNum < 1 || levelNum > static_cast<int>(list->size()))
+        throw Engine::ArgumentOutOfRangeError("levelNum");
     int& entry = (*list)[static_cast<std::size_t>(levelNum - 1)];
-    if (entry >= starsNum) return;
+    if (entry >= starsNum)
+        return;
     entry = starsNum;
     int keyNumber = 1;
-    if (episode == GameEpisode::E02) keyNumber = 2;
-    if (episode == GameEpisode::E03) keyNumber = 3;
-    if (episode == GameEpisode::E04) keyNumber = 4;
-    PersistManager::SaveStringParam(EpisodeKey(KEY_EPISODE_STARS_ACHIEVED, keyNumber), SerializeIntList(*list));
+    if (episode == GameEpisode::E02)
+        keyNumber = 2;
+    if (episode == GameEpisode::E03)
+        keyNumber = 3;
+    if (episode == GameEpisode::E04)
+        keyNumber = 4;
+    PersistManager::SaveStringParam(EpisodeKey(KEY_EPISODE_STARS_ACHIEVED, keyNumber),
+                                    SerializeIntList(*list));
 }
 
 bool GameSettings::IsEpisodeLocked(int episodeIndex) {
     return PersistManager::GetBoolParam(EpisodeKey(KEY_EPISODE_LOCKED, episodeIndex), true);
 }
 
-void GameSettings::UnlockEpisode(int episodeIndex) { PersistManager::SaveBoolParam(EpisodeKey(KEY_EPISODE_LOCKED, episodeIndex), false); }
+void GameSettings::UnlockEpisode(int episodeIndex) {
+    PersistManager::SaveBoolParam(EpisodeKey(KEY_EPISODE_LOCKED, episodeIndex), false);
+}
 
-void GameSettings::InitLockedVehicles() { lockedVehicles = LoadIntList(KEY_LOCKED_VEHICLES, DefaultLockedVehicles()); }
+void GameSettings::InitLockedVehicles() {
+    lockedVehicles = LoadIntList(KEY_LOCKED_VEHICLES, DefaultLockedVehicles());
+}
 
 bool GameSettings::IsVehicleLocked(int vehicleIndex) {
-    if (lockedVehicles.empty()) InitLockedVehicles();
-    if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(lockedVehicles.size())) return true;
+    if (lockedVehicles.empty())
+        InitLockedVehicles();
+    if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(lockedVehicles.size()))
+        return true;
     return lockedVehicles[static_cast<std::size_t>(vehicleIndex)] == 1;
 }
 
 void GameSettings::UnlockVehicle(int selectedVehicleIndex) {
-    if (lockedVehicles.empty()) InitLockedVehicles();
+    if (lockedVehicles.empty())
+        InitLockedVehicles();
     if (selectedVehicleIndex < 0 || selectedVehicleIndex >= static_cast<int>(lockedVehicles.size())) {
         throw Engine::ArgumentOutOfRangeError("selectedVehicleIndex");
     }
@@ -260,14 +320,19 @@ void GameSettings::UnlockVehicle(int selectedVehicleIndex) {
     PersistManager::SaveStringParam(KEY_LOCKED_VEHICLES, SerializeIntList(lockedVehicles));
 }
 
-int GameSettings::GetCoins() { return PersistManager::GetIntParam(KEY_COINS_AMOUNT, DEFAULT_COINS_AMOUNT); }
+int GameSettings::GetCoins() {
+    return PersistManager::GetIntParam(KEY_COINS_AMOUNT, DEFAULT_COINS_AMOUNT);
+}
 
-void GameSettings::SetCoins(int _coinsAmount) { PersistManager::SaveIntParam(KEY_COINS_AMOUNT, SaturatingAdd(GetCoins(), _coinsAmount)); }
+void GameSettings::SetCoins(int _coinsAmount) {
+    PersistManager::SaveIntParam(KEY_COINS_AMOUNT, SaturatingAdd(GetCoins(), _coinsAmount));
+}
 
 std::string GameSettings::SerializeIntList(const std::vector<int>& list) {
     std::string text;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) text += ',';
+        if (i > 0)
+            text += ',';
         text += std::to_string(list[i]);
     }
     return text;
@@ -275,15 +340,19 @@ std::string GameSettings::SerializeIntList(const std::vector<int>& list) {
 
 GameSettings::IntListReading GameSettings::TryDeserializeIntList(std::string_view text) {
     IntListReading reading;
-    if (text.empty()) return reading;
+    if (text.empty())
+        return reading;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::string_view part =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         const std::optional<int> value = ParseDecimal(part);
-        if (!value) reading.unreadable.push_back(static_cast<int>(reading.values.size()));
+        if (!value)
+            reading.unreadable.push_back(static_cast<int>(reading.values.size()));
         reading.values.push_back(value.value_or(0));
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos)
+            break;
         start = comma + 1;
     }
     return reading;
@@ -292,7 +361,8 @@ GameSettings::IntListReading GameSettings::TryDeserializeIntList(std::string_vie
 std::vector<int> GameSettings::DeserializeIntList(std::string_view text) {
     IntListReading reading = TryDeserializeIntList(text);
     if (!reading.unreadable.empty()) {
-        throw std::invalid_argument("not a list of comma-separated whole numbers: \"" + std::string(text) + "\"");
+        throw std::invalid_argument("not a list of comma-separated whole numbers: \"" + std::string(text) +
+                                    "\"");
     }
     return std::move(reading.values);
 }
@@ -301,7 +371,8 @@ std::vector<int> GameSettings::LoadIntList(std::string_view key, const std::vect
     const std::string text = PersistManager::GetStringParam(key, SerializeIntList(defaults));
     IntListReading reading = TryDeserializeIntList(text);
     const bool tooShort = reading.values.size() < defaults.size();
-    if (reading.unreadable.empty() && !tooShort) return std::move(reading.values);
+    if (reading.unreadable.empty() && !tooShort)
+        return std::move(reading.values);
 
     std::vector<int> values = std::move(reading.values);
     for (int index : reading.unreadable) {
@@ -309,16 +380,23 @@ std::vector<int> GameSettings::LoadIntList(std::string_view key, const std::vect
         values[i] = i < defaults.size() ? defaults[i] : defaults.back();
     }
     while (values.size() < defaults.size()) values.push_back(defaults[values.size()]);
-    Engine::Log::Warning("GameSettings: stored list \"" + std::string(key) + "\" holds \"" + text + "\", which is not a list of at least " +
-                         std::to_string(defaults.size()) +
-                         " comma-separated whole numbers; its unreadable and missing entries read as their defaults");
+    Engine::Log::Warning(
+        "GameSettings: stored list \"" + std::string(key) + "\" holds \"" + text +
+        "\", which is not a list of at least " + std::to_string(defaults.size()) +
+        " comma-separated whole numbers; its unreadable and missing entries read as their defaults");
     return values;
 }
 
-int GameSettings::GetViewAdCount() { return PersistManager::GetIntParam(KEY_AD_VIEW_COUNT, 0); }
+int GameSettings::GetViewAdCount() {
+    return PersistManager::GetIntParam(KEY_AD_VIEW_COUNT, 0);
+}
 
-void GameSettings::IncrementAdViewCount() { PersistManager::SaveIntParam(KEY_AD_VIEW_COUNT, SaturatingAdd(GetViewAdCount(), 1)); }
+void GameSettings::IncrementAdViewCount() {
+    PersistManager::SaveIntParam(KEY_AD_VIEW_COUNT, SaturatingAdd(GetViewAdCount(), 1));
+}
 
-std::string GameSettings::EpisodeKey(std::string_view key, int episodeNum) { return std::string(key) + std::to_string(episodeNum); }
+std::string GameSettings::EpisodeKey(std::string_view key, int episodeNum) {
+    return std::string(key) + std::to_string(episodeNum);
+}
 
 }  // namespace Tamberlo

@@ -37,7 +37,8 @@ public:
     /// Store key of the vehicle for levels without a delivery task.
     static constexpr std::string_view KEY_VEHICLE_SET_INDEX = "_vehicle_set_index_";
     /// Store key of the vehicle for levels with a delivery task.
-    static constexpr std::string_view KEY_VEHICLE_TRANSPORTABLE_SET_INDEX = "_vehicle_transportable_set_index_";
+    static constexpr std::string_view KEY_VEHICLE_TRANSPORTABLE_SET_INDEX =
+        "_vehicle_transportable_set_index_";
     /// Store key prefix of an episode's star list, followed by the episode number.
     static constexpr std::string_view KEY_EPISODE_STARS_ACHIEVED = "_episode_stars_achieved_";
     /// Store key of the vehicle lock list.
@@ -53,22 +54,24 @@ public:
     /// Entries of a star list and of the vehicle lock list as created from their defaults.
     static constexpr int DEFAULT_LIST_LENGTH = 20;
 
-    static bool CELEBRATE_NEW_EPISODE;       ///< a won level 20 unlocked the next episode; the menu celebrates and clears it
-    static std::string SCENE_SPLASH;         ///< name of a splash scene; nothing reads it
-    static std::string COLLIDER_TAG_COIN;    ///< tag of coin colliders
-    static bool SHOW_MENU_BONUSES_POPUP;     ///< the menu shows the bonuses popup at its next start
-    static bool FIRST_BONUS;                 ///< first bonus choice of the bonuses popup
-    static bool SECOND_BONUS;                ///< second bonus choice of the bonuses popup
-    static bool SHOW_START_GAME_POPUP;       ///< the next level starts with the start popup
-    static int vehicleTransportableSetIndex; ///< copy of "_vehicle_transportable_set_index_"
-    static int vehicleSetIndex;              ///< copy of "_vehicle_set_index_"
-    static int vehicleSelectedIndex;         ///< vehicle at the front of the carousel; not stored
-    static int selectedEpisodeIndex;         ///< copy of "_KEY_SELECTED_EPISODE_INDEX_" (a GameEpisode value)
-    static int UNLOCKED_LEVELS_NUM_E01;      ///< highest unlocked level of episode 1
-    static int UNLOCKED_LEVELS_NUM_E02;      ///< highest unlocked level of episode 2
-    static int UNLOCKED_LEVELS_NUM_E03;      ///< highest unlocked level of episode 3
-    static int UNLOCKED_LEVELS_NUM_E04;      ///< highest unlocked level of episode 4
-    static std::vector<std::vector<int>> starsList;  ///< best stars per level, one list per episode (index 0 is E01)
+    static bool CELEBRATE_NEW_EPISODE;  ///< a won level 20 unlocked the next episode; the menu celebrates and
+                                        ///< clears it
+    static std::string SCENE_SPLASH;    ///< name of a splash scene; nothing reads it
+    static std::string COLLIDER_TAG_COIN;     ///< tag of coin colliders
+    static bool SHOW_MENU_BONUSES_POPUP;      ///< the menu shows the bonuses popup at its next start
+    static bool FIRST_BONUS;                  ///< first bonus choice of the bonuses popup
+    static bool SECOND_BONUS;                 ///< second bonus choice of the bonuses popup
+    static bool SHOW_START_GAME_POPUP;        ///< the next level starts with the start popup
+    static int vehicleTransportableSetIndex;  ///< copy of "_vehicle_transportable_set_index_"
+    static int vehicleSetIndex;               ///< copy of "_vehicle_set_index_"
+    static int vehicleSelectedIndex;          ///< vehicle at the front of the carousel; not stored
+    static int selectedEpisodeIndex;     ///< copy of "_KEY_SELECTED_EPISODE_INDEX_" (a GameEpisode value)
+    static int UNLOCKED_LEVELS_NUM_E01;  ///< highest unlocked level of episode 1
+    static int UNLOCKED_LEVELS_NUM_E02;  ///< highest unlocked level of episode 2
+    static int UNLOCKED_LEVELS_NUM_E03;  ///< highest unlocked level of episode 3
+    static int UNLOCKED_LEVELS_NUM_E04;  ///< highest unlocked level of episode 4
+    static std::vector<std::vector<int>>
+        starsList;                           ///< best stars per level, one list per episode (index 0 is E01)
     static std::vector<int> lockedVehicles;  ///< per vehicle index: 1 locked, 0 owned
     static float MAIN_CAMERA_HEIGHT;         ///< visible height of the game camera, world units
     static float MAIN_CAMERA_WIDTH;          ///< visible width of the game camera, world units
@@ -128,11 +131,14 @@ public:
 
     /// Loads the star lists of the four episodes from the store.
     static void InitEpisodeStarsList();
-    /// Sum of the stars of episode number episodeNum (1 to 4); throws ArgumentOutOfRangeError("episodeNum") otherwise.
+    /// Sum of the stars of episode number episodeNum (1 to 4); throws ArgumentOutOfRangeError("episodeNum")
+    /// otherwise.
     static int GetEpisodeStarsSum(int episodeNum);
-    /// The star list of E01..E04 (loaded first if needed); null for UNDEFINED; throws ArgumentOutOfRangeError("episode") otherwise.
+    /// The star list of E01..E04 (loaded first if needed); null for UNDEFINED; throws
+    /// ArgumentOutOfRangeError("episode") otherwise.
     static std::vector<int>* GetEpisodeStarsList(GameEpisode episode);
-    /// Best stars of a level (1-based); throws ArgumentOutOfRangeError for UNDEFINED ("episode") or a level outside the list ("levelNum").
+    /// Best stars of a level (1-based); throws ArgumentOutOfRangeError for UNDEFINED ("episode") or a level
+    /// outside the list ("levelNum").
     static int GetLevelStars(GameEpisode episode, int levelNum);
     /// Raises a level's best stars to starsNum and stores the list; never lowers them. Nothing happens for
     /// UNDEFINED; a level outside the list throws ArgumentOutOfRangeError("levelNum").
@@ -147,8 +153,8 @@ public:
     static void InitLockedVehicles();
     /// True when the vehicle's entry is 1 or the index lies outside the list.
     static bool IsVehicleLocked(int vehicleIndex);
-    /// Marks the vehicle owned and stores the whole list; throws ArgumentOutOfRangeError("selectedVehicleIndex")
-    /// for an index outside the list, writing nothing.
+    /// Marks the vehicle owned and stores the whole list; throws
+    /// ArgumentOutOfRangeError("selectedVehicleIndex") for an index outside the list, writing nothing.
     static void UnlockVehicle(int selectedVehicleIndex);
 
     /// The stored coin total (500 when absent).
@@ -169,7 +175,8 @@ public:
     /// Counts one more promo start in the store.
     static void IncrementAdViewCount();
 
-    /// A store key followed by an episode number in decimal ("_episode_locked_" and 2 give "_episode_locked_2").
+    /// A store key followed by an episode number in decimal ("_episode_locked_" and 2 give
+    /// "_episode_locked_2").
     static std::string EpisodeKey(std::string_view key, int episodeNum);
 
 private:

@@ -19,7 +19,8 @@ enum class GameState : std::int32_t {
 /// Number of values of GameState; they run from 0 to 4.
 inline constexpr std::int32_t kGameStateCount = 5;
 
-/// The value's name as written in code and content ("STATE_UNKNOWN"); a value outside the enumeration gives its number.
+/// The value's name as written in code and content ("STATE_UNKNOWN"); a value outside the enumeration gives
+/// its number.
 std::string ToString(GameState value);
 /// The value named exactly text (case-sensitive), or nothing.
 std::optional<GameState> ParseGameState(std::string_view text);

@@ -16,7 +16,8 @@ enum class GameType : std::int32_t {
 /// Number of values of GameType; they run from 0 to 1.
 inline constexpr std::int32_t kGameTypeCount = 2;
 
-/// The value's name as written in code and content ("LEVELS"); a value outside the enumeration gives its number.
+/// The value's name as written in code and content ("LEVELS"); a value outside the enumeration gives its
+/// number.
 std::string ToString(GameType value);
 /// The value named exactly text (case-sensitive), or nothing.
 std::optional<GameType> ParseGameType(std::string_view text);

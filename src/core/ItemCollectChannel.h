@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/EventList.h"
 #include "core/CollectableType.h"
+#include "core/EventList.h"
 #include "engine/core/Asset.h"
 
 namespace Tamberlo {

@@ -2,12 +2,17 @@
 
 namespace Tamberlo {
 
-void LevelTask::InitTask() { currentValue = 0.0f; }
+void LevelTask::InitTask() {
+    currentValue = 0.0f;
+}
 
-void LevelTask::AddTaskValue(int valueToAdd) { currentValue = currentValue + static_cast<float>(valueToAdd); }
+void LevelTask::AddTaskValue(int valueToAdd) {
+    currentValue = currentValue + static_cast<float>(valueToAdd);
+}
 
 bool LevelTask::IsTaskCompleted() const {
-    if (taskType == LevelTaskType::TASK_TIME_LIMIT) return currentValue <= minimalValueToAchieve;
+    if (taskType == LevelTaskType::TASK_TIME_LIMIT)
+        return currentValue <= minimalValueToAchieve;
     return currentValue >= minimalValueToAchieve;
 }
 
@@ -18,9 +23,12 @@ int LevelTask::GetStars() const {
         case LevelTaskType::TASK_DESTROY:
         case LevelTaskType::TASK_EVO_BACKFLIP:
         case LevelTaskType::TASK_EVO_FRONTFLIP:
-            if (currentValue >= starThreeThreshold) return 3;
-            if (currentValue >= starTwoThreshold) return 2;
-            if (currentValue >= starOneThreshold) return 1;
+            if (currentValue >= starThreeThreshold)
+                return 3;
+            if (currentValue >= starTwoThreshold)
+                return 2;
+            if (currentValue >= starOneThreshold)
+                return 1;
             return 0;
         case LevelTaskType::TASK_EMPTY:
         case LevelTaskType::TASK_TIME_LIMIT:

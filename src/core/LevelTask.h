@@ -8,12 +8,12 @@ namespace Tamberlo {
 /// One task of a level, and its running tally while the level is played.
 class LevelTask {
 public:
-    LevelTaskType taskType = LevelTaskType::TASK_EMPTY;     ///< the kind of task
-    float currentValue = 0.0f;                              ///< progress so far (seconds or a count)
-    float minimalValueToAchieve = 0.0f;                     ///< most seconds allowed for a time limit, least count otherwise
-    float starOneThreshold = 0.0f;                          ///< progress for one star (counting tasks)
-    float starTwoThreshold = 0.0f;                          ///< progress for two stars (counting tasks)
-    float starThreeThreshold = 0.0f;                        ///< progress for three stars (counting tasks)
+    LevelTaskType taskType = LevelTaskType::TASK_EMPTY;  ///< the kind of task
+    float currentValue = 0.0f;                           ///< progress so far (seconds or a count)
+    float minimalValueToAchieve = 0.0f;  ///< most seconds allowed for a time limit, least count otherwise
+    float starOneThreshold = 0.0f;       ///< progress for one star (counting tasks)
+    float starTwoThreshold = 0.0f;       ///< progress for two stars (counting tasks)
+    float starThreeThreshold = 0.0f;     ///< progress for three stars (counting tasks)
     EpisodeItemType collectItemType = EpisodeItemType::NONE;  ///< the cup a cup task asks for; NONE otherwise
 
     /// Resets the tally to 0.

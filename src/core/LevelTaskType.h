@@ -23,7 +23,8 @@ enum class LevelTaskType : std::int32_t {
 /// Number of values of LevelTaskType; they run from 0 to 8.
 inline constexpr std::int32_t kLevelTaskTypeCount = 9;
 
-/// The value's name as written in code and content ("TASK_EMPTY"); a value outside the enumeration gives its number.
+/// The value's name as written in code and content ("TASK_EMPTY"); a value outside the enumeration gives its
+/// number.
 std::string ToString(LevelTaskType value);
 /// The value named exactly text (case-sensitive), or nothing.
 std::optional<LevelTaskType> ParseLevelTaskType(std::string_view text);

@@ -11,27 +11,40 @@ Engine::PlayerPrefs*& CurrentStore() {
 }
 }  // namespace
 
-void PersistManager::SetStore(Engine::PlayerPrefs* store) { CurrentStore() = store; }
+void PersistManager::SetStore(Engine::PlayerPrefs* store) {
+    CurrentStore() = store;
+}
 
-Engine::PlayerPrefs* PersistManager::Store() { return CurrentStore(); }
+Engine::PlayerPrefs* PersistManager::Store() {
+    return CurrentStore();
+}
 
 Engine::PlayerPrefs& PersistManager::RequireStore() {
     Engine::PlayerPrefs* store = CurrentStore();
-    if (store == nullptr) throw std::logic_error("PersistManager has no preference store installed");
+    if (store == nullptr)
+        throw std::logic_error("PersistManager has no preference store installed");
     return *store;
 }
 
-void PersistManager::SaveBoolParam(std::string_view key, bool value) { RequireStore().SetInt(key, value ? 1 : 0); }
+void PersistManager::SaveBoolParam(std::string_view key, bool value) {
+    RequireStore().SetInt(key, value ? 1 : 0);
+}
 
 bool PersistManager::GetBoolParam(std::string_view key, bool defaultValue) {
     return RequireStore().GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
-void PersistManager::SaveIntParam(std::string_view key, int value) { RequireStore().SetInt(key, value); }
+void PersistManager::SaveIntParam(std::string_view key, int value) {
+    RequireStore().SetInt(key, value);
+}
 
-int PersistManager::GetIntParam(std::string_view key, int defaultValue) { return RequireStore().GetInt(key, defaultValue); }
+int PersistManager::GetIntParam(std::string_view key, int defaultValue) {
+    return RequireStore().GetInt(key, defaultValue);
+}
 
-void PersistManager::SaveStringParam(std::string_view key, std::string_view value) { RequireStore().SetString(key, value); }
+void PersistManager::SaveStringParam(std::string_view key, std::string_view value) {
+    RequireStore().SetString(key, value);
+}
 
 std::string PersistManager::GetStringParam(std::string_view key, std::string_view defaultValue) {
     return RequireStore().GetString(key, defaultValue);

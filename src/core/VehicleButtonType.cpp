@@ -10,7 +10,9 @@ namespace {
 constexpr std::array<std::string_view, 3> kNames{"BACK", "FRONT", "BOOST"};
 }  // namespace
 
-std::string ToString(VehicleButtonType value) { return EnumNames::ToString(std::span<const std::string_view>(kNames), value); }
+std::string ToString(VehicleButtonType value) {
+    return EnumNames::ToString(std::span<const std::string_view>(kNames), value);
+}
 
 std::optional<VehicleButtonType> ParseVehicleButtonType(std::string_view text) {
     return EnumNames::Parse<VehicleButtonType>(std::span<const std::string_view>(kNames), text);

@@ -17,7 +17,8 @@ enum class VehicleButtonType : std::int32_t {
 /// Number of values of VehicleButtonType; they run from 0 to 2.
 inline constexpr std::int32_t kVehicleButtonTypeCount = 3;
 
-/// The value's name as written in code and content ("BACK"); a value outside the enumeration gives its number.
+/// The value's name as written in code and content ("BACK"); a value outside the enumeration gives its
+/// number.
 std::string ToString(VehicleButtonType value);
 /// The value named exactly text (case-sensitive), or nothing.
 std::optional<VehicleButtonType> ParseVehicleButtonType(std::string_view text);

@@ -22,72 +22,88 @@ using Pointer = json::json_pointer;
 constexpr int kLevelsPerEpisode = 20;
 constexpr int kMaxTasksPerLevel = 3;
 constexpr GameEpisode kEpisodes[] = {GameEpisode::E01, GameEpisode::E02, GameEpisode::E03, GameEpisode::E04};
-constexpr std::array<EpisodeItemType, 3> kCups = {EpisodeItemType::CUP_BRONZE, EpisodeItemType::CUP_SILVER, EpisodeItemType::CUP_GOLD};
+constexpr std::array<EpisodeItemType, 3> kCups = {EpisodeItemType::CUP_BRONZE, EpisodeItemType::CUP_SILVER,
+                                                  EpisodeItemType::CUP_GOLD};
 
 // The loader has already reported values of the wrong kind; these reads skip them quietly so that each
 // fault is reported once.
 const json* Member(const json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
+    if (!object.is_object())
+        return nullptr;
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
 }
 
 std::optional<int> IntMember(const json& object, const char* key) {
     const json* value = Member(object, key);
-    if (value == nullptr || !value->is_number_integer()) return std::nullopt;
+    if (value == nullptr || !value->is_number_integer())
+        return std::nullopt;
     const auto number = value->get<std::int64_t>();
-    if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+    if (number < INT32_MIN || number > INT32_MAX)
+        return std::nullopt;
     return static_cast<int>(number);
 }
 
 std::optional<double> NumberMember(const json& object, const char* key) {
     const json* value = Member(object, key);
-    if (value == nullptr) return 0.0;
-    if (!value->is_number()) return std::nullopt;
+    if (value == nullptr)
+        return 0.0;
+    if (!value->is_number())
+        return std::nullopt;
     return value->get<double>();
 }
 
 template <class E>
-std::optional<E> EnumMember(const json& object, const char* key, std::optional<E> (*parse)(std::string_view), int count) {
+std::optional<E> EnumMember(const json& object, const char* key, std::optional<E> (*parse)(std::string_view),
+                            int count) {
     const json* value = Member(object, key);
-    if (value == nullptr) return std::nullopt;
-    if (value->is_string()) return parse(value->get<std::string>());
+    if (value == nullptr)
+        return std::nullopt;
+    if (value->is_string())
+        return parse(value->get<std::string>());
     if (value->is_number_integer()) {
         const auto number = value->get<std::int64_t>();
-        if (number >= 0 && number < count) return static_cast<E>(number);
+        if (number >= 0 && number < count)
+            return static_cast<E>(number);
     }
     return std::nullopt;
 }
 
 bool IsCountingTask(LevelTaskType type) {
     return type == LevelTaskType::TASK_COLLECT_COINS || type == LevelTaskType::TASK_COLLECT_EPISODE_ITEM ||
-           type == LevelTaskType::TASK_DESTROY || type == LevelTaskType::TASK_EVO_BACKFLIP || type == LevelTaskType::TASK_EVO_FRONTFLIP;
+           type == LevelTaskType::TASK_DESTROY || type == LevelTaskType::TASK_EVO_BACKFLIP ||
+           type == LevelTaskType::TASK_EVO_FRONTFLIP;
 }
 
 std::string Number(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e9) return std::to_string(static_cast<long long>(value));
+    if (value == std::floor(value) && std::fabs(value) < 1e9)
+        return std::to_string(static_cast<long long>(value));
     return json(value).dump();
 }
 
 class EpisodeChecker {
 public:
-    EpisodeChecker(const Engine::JsonDocument& document, GameEpisode episode, std::vector<std::string>& problems)
+    EpisodeChecker(const Engine::JsonDocument& document, GameEpisode episode,
+                   std::vector<std::string>& problems)
         : document_(document), episode_(episode), problems_(problems) {}
 
     void Run() {
         const json& root = document_.Root();
         const json* levels = Member(root, "levels");
-        if (levels == nullptr || !levels->is_array()) return;
+        if (levels == nullptr || !levels->is_array())
+            return;
         const Pointer levelsPath = Pointer("/levels");
         std::map<int, int> firstLine;
         for (std::size_t i = 0; i < levels->size(); ++i) {
             const json& level = (*levels)[i];
             const Pointer path = levelsPath / i;
-            if (const auto levelNum = IntMember(level, "levelNum"); levelNum && *levelNum >= 1 && *levelNum <= kLevelsPerEpisode) {
+            if (const auto levelNum = IntMember(level, "levelNum");
+                levelNum && *levelNum >= 1 && *levelNum <= kLevelsPerEpisode) {
                 const int line = document_.NearestPosition(path / "levelNum").line;
                 const auto [it, inserted] = firstLine.emplace(*levelNum, line);
                 if (!inserted) {
-                    Report(path / "levelNum", "duplicate level " + std::to_string(*levelNum) + " (first at line " + std::to_string(it->second) +
+                    Report(path / "levelNum", "duplicate level " + std::to_string(*levelNum) +
+                                                  " (first at line " + std::to_string(it->second) +
                                                   "); the lookup finds only the first");
                 }
             }
@@ -95,31 +111,41 @@ public:
             CheckTiles(level, path);
         }
         for (int levelNum = 1; levelNum <= kLevelsPerEpisode; ++levelNum) {
-            if (!firstLine.contains(levelNum)) Report(levelsPath, "level " + std::to_string(levelNum) + " is missing");
+            if (!firstLine.contains(levelNum))
+                Report(levelsPath, "level " + std::to_string(levelNum) + " is missing");
         }
         for (EpisodeItemType cup : kCups) {
-            if (!cupLines_.contains(cup)) Report(levelsPath, "episode " + ToString(episode_) + " offers no " + ToString(cup));
+            if (!cupLines_.contains(cup))
+                Report(levelsPath, "episode " + ToString(episode_) + " offers no " + ToString(cup));
         }
     }
 
 private:
-    void Report(const Pointer& at, const std::string& message) { problems_.push_back(document_.Describe(at, message)); }
+    void Report(const Pointer& at, const std::string& message) {
+        problems_.push_back(document_.Describe(at, message));
+    }
 
     void CheckTasks(const json& level, const Pointer& levelPath) {
         const json* tasks = Member(level, "tasks");
-        if (tasks == nullptr || !tasks->is_array()) return;
+        if (tasks == nullptr || !tasks->is_array())
+            return;
         const Pointer tasksPath = levelPath / "tasks";
         if (static_cast<int>(tasks->size()) > kMaxTasksPerLevel) {
-            Report(tasksPath, "a level has at most " + std::to_string(kMaxTasksPerLevel) + " tasks, found " + std::to_string(tasks->size()));
+            Report(tasksPath, "a level has at most " + std::to_string(kMaxTasksPerLevel) + " tasks, found " +
+                                  std::to_string(tasks->size()));
         }
         std::set<LevelTaskType> seen;
         for (std::size_t i = 0; i < tasks->size(); ++i) {
             const json& task = (*tasks)[i];
             const Pointer path = tasksPath / i;
-            const auto type = EnumMember<LevelTaskType>(task, "taskType", &ParseLevelTaskType, kLevelTaskTypeCount);
-            if (!type) continue;
+            const auto type =
+                EnumMember<LevelTaskType>(task, "taskType", &ParseLevelTaskType, kLevelTaskTypeCount);
+            if (!type)
+                continue;
             if (!seen.insert(*type).second) {
-                Report(path / "taskType", "second " + ToString(*type) + " task in this level: only the later one is tallied and judged");
+                Report(path / "taskType",
+                       "second " + ToString(*type) +
+                           " task in this level: only the later one is tallied and judged");
             }
             CheckValues(task, path, *type);
             CheckCup(task, path, *type);
@@ -127,18 +153,21 @@ private:
     }
 
     void CheckValues(const json& task, const Pointer& path, LevelTaskType type) {
-        static constexpr const char* kValueKeys[] = {"minimalValueToAchieve", "starOneThreshold", "starTwoThreshold", "starThreeThreshold"};
+        static constexpr const char* kValueKeys[] = {"minimalValueToAchieve", "starOneThreshold",
+                                                     "starTwoThreshold", "starThreeThreshold"};
         std::array<std::optional<double>, 4> values;
         for (std::size_t k = 0; k < values.size(); ++k) {
             values[k] = NumberMember(task, kValueKeys[k]);
             if (values[k] && *values[k] < 0.0) {
-                Report(path / kValueKeys[k], std::string("field \"") + kValueKeys[k] + "\" must not be negative, found " + Number(*values[k]));
+                Report(path / kValueKeys[k], std::string("field \"") + kValueKeys[k] +
+                                                 "\" must not be negative, found " + Number(*values[k]));
             }
         }
         for (std::size_t k = 1; k + 1 < values.size(); ++k) {
             if (values[k] && values[k + 1] && *values[k] > *values[k + 1]) {
-                Report(path / kValueKeys[k + 1], std::string("star thresholds must not fall: ") + kValueKeys[k] + " " + Number(*values[k]) +
-                                                     " is above " + kValueKeys[k + 1] + " " + Number(*values[k + 1]));
+                Report(path / kValueKeys[k + 1], std::string("star thresholds must not fall: ") +
+                                                     kValueKeys[k] + " " + Number(*values[k]) + " is above " +
+                                                     kValueKeys[k + 1] + " " + Number(*values[k + 1]));
             }
         }
         const bool needsTarget = type == LevelTaskType::TASK_TIME_LIMIT || IsCountingTask(type);
@@ -152,38 +181,46 @@ private:
         const json* cupValue = Member(task, "collectItemType");
         const auto cup = cupValue == nullptr
                              ? std::optional<EpisodeItemType>(EpisodeItemType::NONE)
-                             : EnumMember<EpisodeItemType>(task, "collectItemType", &ParseEpisodeItemType, kEpisodeItemTypeCount);
-        if (!cup) return;
+                             : EnumMember<EpisodeItemType>(task, "collectItemType", &ParseEpisodeItemType,
+                                                           kEpisodeItemTypeCount);
+        if (!cup)
+            return;
         const Pointer cupPath = cupValue != nullptr ? path / "collectItemType" : path;
         if (type != LevelTaskType::TASK_COLLECT_EPISODE_ITEM) {
             if (*cup != EpisodeItemType::NONE) {
-                Report(cupPath, "only a TASK_COLLECT_EPISODE_ITEM task names a cup; this " + ToString(type) + " task has " + ToString(*cup));
+                Report(cupPath, "only a TASK_COLLECT_EPISODE_ITEM task names a cup; this " + ToString(type) +
+                                    " task has " + ToString(*cup));
             }
             return;
         }
         if (*cup == EpisodeItemType::NONE) {
-            Report(cupPath, "a TASK_COLLECT_EPISODE_ITEM task needs a collectItemType of CUP_BRONZE, CUP_SILVER or CUP_GOLD");
+            Report(cupPath,
+                   "a TASK_COLLECT_EPISODE_ITEM task needs a collectItemType of CUP_BRONZE, CUP_SILVER or "
+                   "CUP_GOLD");
             return;
         }
         const int line = document_.NearestPosition(cupPath).line;
         const auto [it, inserted] = cupLines_.emplace(*cup, line);
         if (!inserted) {
-            Report(cupPath, "episode " + ToString(episode_) + " offers " + ToString(*cup) + " more than once (first at line " +
-                                std::to_string(it->second) + ")");
+            Report(cupPath, "episode " + ToString(episode_) + " offers " + ToString(*cup) +
+                                " more than once (first at line " + std::to_string(it->second) + ")");
         }
     }
 
     void CheckTiles(const json& level, const Pointer& levelPath) {
         const json* tiles = Member(level, "tileChain");
-        if (tiles == nullptr || !tiles->is_array()) return;
+        if (tiles == nullptr || !tiles->is_array())
+            return;
         const Pointer tilesPath = levelPath / "tileChain";
-        if (tiles->empty()) Report(tilesPath, "a level needs at least one tile");
+        if (tiles->empty())
+            Report(tilesPath, "a level needs at least one tile");
         for (std::size_t i = 0; i < tiles->size(); ++i) {
             const json& tile = (*tiles)[i];
             const Pointer path = tilesPath / i;
             if (const auto order = IntMember(tile, "tileOrder"); order && *order != static_cast<int>(i)) {
-                Report(path / "tileOrder", "tile at position " + std::to_string(i) + " has tileOrder " + std::to_string(*order) +
-                                               "; the route expects " + std::to_string(i));
+                Report(path / "tileOrder", "tile at position " + std::to_string(i) + " has tileOrder " +
+                                               std::to_string(*order) + "; the route expects " +
+                                               std::to_string(i));
             }
             CheckSets(tile, path);
             CheckCustomObjects(tile, path);
@@ -192,11 +229,13 @@ private:
 
     void CheckSets(const json& tile, const Pointer& tilePath) {
         const json* sets = Member(tile, "sets");
-        if (sets == nullptr || !sets->is_array()) return;
+        if (sets == nullptr || !sets->is_array())
+            return;
         std::set<std::string> names;
         for (std::size_t i = 0; i < sets->size(); ++i) {
             const json* name = Member((*sets)[i], "name");
-            if (name == nullptr || !name->is_string()) continue;
+            if (name == nullptr || !name->is_string())
+                continue;
             const Pointer namePath = tilePath / "sets" / i / "name";
             const std::string text = name->get<std::string>();
             if (text.empty()) {
@@ -209,13 +248,18 @@ private:
 
     void CheckCustomObjects(const json& tile, const Pointer& tilePath) {
         const json* objects = Member(tile, "customObjects");
-        if (objects == nullptr || !objects->is_array()) return;
+        if (objects == nullptr || !objects->is_array())
+            return;
         for (std::size_t i = 0; i < objects->size(); ++i) {
             const json* rotation = Member((*objects)[i], "customLocalRotation");
-            if (rotation == nullptr || !rotation->is_array() || rotation->size() != 4) continue;
+            if (rotation == nullptr || !rotation->is_array() || rotation->size() != 4)
+                continue;
             bool allZero = true;
-            for (const json& component : *rotation) allZero = allZero && component.is_number() && component.get<double>() == 0.0;
-            if (allZero) Report(tilePath / "customObjects" / i / "customLocalRotation", "a rotation must not be the zero quaternion");
+            for (const json& component : *rotation)
+                allZero = allZero && component.is_number() && component.get<double>() == 0.0;
+            if (allZero)
+                Report(tilePath / "customObjects" / i / "customLocalRotation",
+                       "a rotation must not be the zero quaternion");
         }
     }
 
@@ -231,9 +275,11 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
     std::vector<std::string> problems;
     GameLevelsData catalogue;
     for (GameEpisode episode : kEpisodes) {
-        const Engine::JsonDocument document = Engine::JsonDocument::Load(LevelCatalogueLoader::EpisodeFile(assetDir, episode));
+        const Engine::JsonDocument document =
+            Engine::JsonDocument::Load(LevelCatalogueLoader::EpisodeFile(assetDir, episode));
         LevelCatalogueLoader::LoadEpisode(document, episode, catalogue, problems);
-        if (document.IsValid()) EpisodeChecker(document, episode, problems).Run();
+        if (document.IsValid())
+            EpisodeChecker(document, episode, problems).Run();
     }
     return problems;
 }

@@ -15,7 +15,8 @@ using ::testing::IsEmpty;
 
 constexpr GameEpisode kEpisodes[] = {GameEpisode::E01, GameEpisode::E02, GameEpisode::E03, GameEpisode::E04};
 
-std::vector<std::string> LoadText(const std::string& text, GameLevelsData& data, GameEpisode episode = GameEpisode::E01) {
+std::vector<std::string> LoadText(const std::string& text, GameLevelsData& data,
+                                  GameEpisode episode = GameEpisode::E01) {
     std::vector<std::string> problems;
     LevelCatalogueLoader::LoadEpisode(Engine::JsonDocument::Parse(text, "E01.json"), episode, data, problems);
     return problems;
@@ -36,10 +37,12 @@ TEST(LevelCatalogueLoaderTest, TheShippedCatalogueLoadsEveryLevelWithoutProblems
             EXPECT_GE(level->levelTasks.levelTasks.size(), 1u);
             EXPECT_LE(level->levelTasks.levelTasks.size(), 3u);
             EXPECT_GE(level->tileChainList.size(), 3u);
-            if (level->levelTasks.HasCollectEpisodeItemTask()) cups.insert(level->levelTasks.GetEpisodeItemType());
+            if (level->levelTasks.HasCollectEpisodeItemTask())
+                cups.insert(level->levelTasks.GetEpisodeItemType());
             chase = chase || level->levelTasks.HasPoliceChaseTask();
         }
-        EXPECT_EQ(cups, (std::set<EpisodeItemType>{EpisodeItemType::CUP_BRONZE, EpisodeItemType::CUP_SILVER, EpisodeItemType::CUP_GOLD}));
+        EXPECT_EQ(cups, (std::set<EpisodeItemType>{EpisodeItemType::CUP_BRONZE, EpisodeItemType::CUP_SILVER,
+                                                   EpisodeItemType::CUP_GOLD}));
         EXPECT_EQ(chase, episode == GameEpisode::E03 || episode == GameEpisode::E04) << ToString(episode);
     }
     const GameLevelData* tutorial = result.data->GetGameLevelData(GameEpisode::E01, 1);
@@ -122,30 +125,60 @@ TEST(LevelCatalogueLoaderTest, EachBadValueIsReportedWithItsPlace) {
     };
     const Case cases[] = {
         {"missing levelNum", "{" + rest, {"E01.json:2:1: missing field \"levelNum\""}, 0},
-        {"levelNum above 20", "{\"levelNum\": 21, " + rest, {"E01.json:2:14: field \"levelNum\" is out of range: 21 (allowed 1 to 20)"}, 0},
-        {"levelNum as text", "{\"levelNum\": \"1\", " + rest, {"E01.json:2:14: field \"levelNum\" must be a whole number, found \"1\""}, 0},
+        {"levelNum above 20",
+         "{\"levelNum\": 21, " + rest,
+         {"E01.json:2:14: field \"levelNum\" is out of range: 21 (allowed 1 to 20)"},
+         0},
+        {"levelNum as text",
+         "{\"levelNum\": \"1\", " + rest,
+         {"E01.json:2:14: field \"levelNum\" must be a whole number, found \"1\""},
+         0},
         {"unknown task type",
-         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [{\"taskType\": \"TASK_COINS\"}], \"tileChain\": []}",
-         {"E01.json:2:73: field \"taskType\" names no LevelTaskType: \"TASK_COINS\""}, 1},
-        {"unknown cup",
-         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [{\"taskType\": \"TASK_EMPTY\", \"collectItemType\": \"CUP_PLATINUM\"}], "
+         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [{\"taskType\": \"TASK_COINS\"}], "
          "\"tileChain\": []}",
-         {"E01.json:2:106: field \"collectItemType\" names no EpisodeItemType: \"CUP_PLATINUM\""}, 1},
-        {"short start position", "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0], \"tasks\": [], \"tileChain\": []}",
-         {"E01.json:2:41: field \"vehicleStartPosition\" must be an array of 3 numbers, found an array"}, 1},
-        {"zero zoom", "{\"levelNum\": 1, \"zoomInValue\": 0, " + rest, {"E01.json:2:32: field \"zoomInValue\" must be greater than 0"}, 1},
-        {"misspelt field", "{\"levelNum\": 1, \"zoomInVlaue\": 1.3, " + rest, {"E01.json:2:17: unknown field \"zoomInVlaue\""}, 1},
-        {"missing lists", "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0]}",
-         {"E01.json:2:1: missing field \"tasks\"", "E01.json:2:1: missing field \"tileChain\""}, 1},
-        {"empty tile name", "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [], \"tileChain\": [{\"tileOrder\": 0, \"tileName\": \"\"}]}",
-         {"E01.json:2:106: field \"tileName\" must not be empty"}, 1},
+         {"E01.json:2:73: field \"taskType\" names no LevelTaskType: \"TASK_COINS\""},
+         1},
+        {"unknown cup",
+         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [{\"taskType\": \"TASK_EMPTY\", "
+         "\"collectItemType\": \"CUP_PLATINUM\"}], "
+         "\"tileChain\": []}",
+         {"E01.json:2:106: field \"collectItemType\" names no EpisodeItemType: \"CUP_PLATINUM\""},
+         1},
+        {"short start position",
+         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0], \"tasks\": [], \"tileChain\": []}",
+         {"E01.json:2:41: field \"vehicleStartPosition\" must be an array of 3 numbers, found an array"},
+         1},
+        {"zero zoom",
+         "{\"levelNum\": 1, \"zoomInValue\": 0, " + rest,
+         {"E01.json:2:32: field \"zoomInValue\" must be greater than 0"},
+         1},
+        {"misspelt field",
+         "{\"levelNum\": 1, \"zoomInVlaue\": 1.3, " + rest,
+         {"E01.json:2:17: unknown field \"zoomInVlaue\""},
+         1},
+        {"missing lists",
+         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0]}",
+         {"E01.json:2:1: missing field \"tasks\"", "E01.json:2:1: missing field \"tileChain\""},
+         1},
+        {"empty tile name",
+         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [], \"tileChain\": "
+         "[{\"tileOrder\": 0, \"tileName\": \"\"}]}",
+         {"E01.json:2:106: field \"tileName\" must not be empty"},
+         1},
         {"set without its flag",
-         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [], \"tileChain\": [{\"tileOrder\": 0, \"tileName\": \"T\", \"sets\": "
+         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [], \"tileChain\": "
+         "[{\"tileOrder\": 0, \"tileName\": \"T\", \"sets\": "
          "[{\"name\": \"Ramp\"}]}]}",
-         {"E01.json:2:120: missing field \"shown\""}, 1},
-        {"negative tile order", "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [], \"tileChain\": [{\"tileOrder\": -1, \"tileName\": \"T\"}]}",
-         {"E01.json:2:91: field \"tileOrder\" is out of range: -1 (allowed 0 to 2147483647)"}, 1},
-        {"every fault of a level is collected", "{\"levelNum\": 0, \"zoomOutValue\": \"far\", \"vehicleStartPosition\": 5, \"tasks\": {}, \"tileChain\": []}",
+         {"E01.json:2:120: missing field \"shown\""},
+         1},
+        {"negative tile order",
+         "{\"levelNum\": 1, \"vehicleStartPosition\": [0,0,0], \"tasks\": [], \"tileChain\": "
+         "[{\"tileOrder\": -1, \"tileName\": \"T\"}]}",
+         {"E01.json:2:91: field \"tileOrder\" is out of range: -1 (allowed 0 to 2147483647)"},
+         1},
+        {"every fault of a level is collected",
+         "{\"levelNum\": 0, \"zoomOutValue\": \"far\", \"vehicleStartPosition\": 5, \"tasks\": {}, "
+         "\"tileChain\": []}",
          {"E01.json:2:14: field \"levelNum\" is out of range: 0 (allowed 1 to 20)",
           "E01.json:2:64: field \"vehicleStartPosition\" must be an array of 3 numbers, found the number 5",
           "E01.json:2:33: field \"zoomOutValue\" must be a number, found \"far\"",
@@ -166,11 +199,17 @@ TEST(LevelCatalogueLoaderTest, FileLevelFaultsAreReported) {
         std::vector<std::string> problems;
     };
     const Case cases[] = {
-        {"wrong episode", "{\"episode\": \"E02\", \"levels\": []}", {"E01.json:1:13: field \"episode\" says E02, but this is the file of E01"}},
+        {"wrong episode",
+         "{\"episode\": \"E02\", \"levels\": []}",
+         {"E01.json:1:13: field \"episode\" says E02, but this is the file of E01"}},
         {"no levels", "{\"episode\": \"E01\"}", {"E01.json:1:1: missing field \"levels\""}},
         {"a list at the top", "[]", {"E01.json:1:1: an episode file must be an object, found an array"}},
-        {"a syntax error", "{\"episode\": \"E01\",\n \"levels\": [}", {"E01.json:2:13: unexpected '}', expected a value"}},
-        {"a level that is no object", "{\"episode\": \"E01\", \"levels\": [7]}", {"E01.json:1:31: a level must be an object, found the number 7"}},
+        {"a syntax error",
+         "{\"episode\": \"E01\",\n \"levels\": [}",
+         {"E01.json:2:13: unexpected '}', expected a value"}},
+        {"a level that is no object",
+         "{\"episode\": \"E01\", \"levels\": [7]}",
+         {"E01.json:1:31: a level must be an object, found the number 7"}},
     };
     for (const Case& c : cases) {
         GameLevelsData data;
@@ -190,7 +229,8 @@ TEST(LevelCatalogueLoaderTest, AMissingFileIsReportedAndTheOtherEpisodesStillLoa
     EXPECT_EQ(result.data->levelsE02.size(), 20u);
     EXPECT_TRUE(result.data->levelsE03.empty());
     EXPECT_EQ(result.data->levelsE04.size(), 20u);
-    EXPECT_EQ(LevelCatalogueLoader::EpisodeFile(folder.AssetDir(), GameEpisode::E03).string(), folder.File("E03"));
+    EXPECT_EQ(LevelCatalogueLoader::EpisodeFile(folder.AssetDir(), GameEpisode::E03).string(),
+              folder.File("E03"));
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ public:
     void OnVoid() { trace_.push_back(name_); }
     void OnOther() { trace_.push_back(name_ + ".other"); }
     void OnStatus(GameEndedStatus status) { trace_.push_back(name_ + ":" + ToString(status)); }
-    void OnState(GameState current, GameState previous) { trace_.push_back(name_ + ":" + ToString(current) + "<" + ToString(previous)); }
+    void OnState(GameState current, GameState previous) {
+        trace_.push_back(name_ + ":" + ToString(current) + "<" + ToString(previous));
+    }
     void OnPressed(VehicleButtonType button) { trace_.push_back(name_ + " pressed " + ToString(button)); }
     void OnReleased(VehicleButtonType button) { trace_.push_back(name_ + " released " + ToString(button)); }
 
@@ -140,7 +142,8 @@ TEST(EventListTest, NestedRaiseRunsInsideTheOuterOne) {
     ended.GameEnded.Add(&second, &Recorder::OnStatus);
     state.GameStateChanged.Add(&stateListener, &Recorder::OnState);
     ended.RaiseEvent(GameEndedStatus::FAILED_TIME_IS_UP);
-    EXPECT_EQ(trace, (Trace{"first:FAILED_TIME_IS_UP", "state:STATE_ENDED<STATE_PLAY", "second:FAILED_TIME_IS_UP"}));
+    EXPECT_EQ(trace,
+              (Trace{"first:FAILED_TIME_IS_UP", "state:STATE_ENDED<STATE_PLAY", "second:FAILED_TIME_IS_UP"}));
 }
 
 TEST(EventListTest, SteeringRaiseReachesOnlyTheListOfItsDirection) {

@@ -11,9 +11,23 @@ namespace {
 class PlainAsset : public Engine::Asset {};
 
 std::vector<const void*> AllChannels(const GameChannels& c) {
-    return {c.gameState,     c.gameEnded,        c.itemCollect,      c.destroyAction,     c.vehicleDamage,        c.evolution,
-            c.menuScreen,    c.setCoins,         c.vehicleSelection, c.vehicleSteering,   c.timeIsUp,             c.showMoveTutorial,
-            c.hideMoveTutorial, c.showBoostTutorial, c.showBackFlipTutorial, c.showFrontFlipTutorial, c.audioState};
+    return {c.gameState,
+            c.gameEnded,
+            c.itemCollect,
+            c.destroyAction,
+            c.vehicleDamage,
+            c.evolution,
+            c.menuScreen,
+            c.setCoins,
+            c.vehicleSelection,
+            c.vehicleSteering,
+            c.timeIsUp,
+            c.showMoveTutorial,
+            c.hideMoveTutorial,
+            c.showBoostTutorial,
+            c.showBackFlipTutorial,
+            c.showFrontFlipTutorial,
+            c.audioState};
 }
 
 TEST(GameChannelsTest, CreatesOneDistinctAssetPerChannelUnderStableNames) {

@@ -22,13 +22,24 @@ TEST(GameEndResultTest, FailureQueriesLookAtTheLastRecordOfTheirKind) {
     };
     const Case cases[] = {
         {"no records", {}, false, false},
-        {"other kinds only", {Record(T::TASK_COLLECT_COINS, false), Record(T::TASK_EMPTY, false)}, false, false},
-        {"time limit failed", {Record(T::TASK_COLLECT_COINS, true), Record(T::TASK_TIME_LIMIT, false)}, true, false},
-        {"time limit passed", {Record(T::TASK_TIME_LIMIT, true), Record(T::TASK_COLLECT_COINS, false)}, false, false},
+        {"other kinds only",
+         {Record(T::TASK_COLLECT_COINS, false), Record(T::TASK_EMPTY, false)},
+         false,
+         false},
+        {"time limit failed",
+         {Record(T::TASK_COLLECT_COINS, true), Record(T::TASK_TIME_LIMIT, false)},
+         true,
+         false},
+        {"time limit passed",
+         {Record(T::TASK_TIME_LIMIT, true), Record(T::TASK_COLLECT_COINS, false)},
+         false,
+         false},
         {"police chase failed", {Record(T::TASK_POLICE_CHASE, false)}, false, true},
-        {"last of a kind decides", {Record(T::TASK_TIME_LIMIT, false), Record(T::TASK_TIME_LIMIT, true), Record(T::TASK_POLICE_CHASE, true),
-                                    Record(T::TASK_POLICE_CHASE, false)},
-         false, true},
+        {"last of a kind decides",
+         {Record(T::TASK_TIME_LIMIT, false), Record(T::TASK_TIME_LIMIT, true),
+          Record(T::TASK_POLICE_CHASE, true), Record(T::TASK_POLICE_CHASE, false)},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         GameEndResult result;

@@ -18,7 +18,9 @@ namespace {
 using Engine::LogLevel;
 using ::testing::ElementsAre;
 
-std::vector<int> Twenty(int value) { return std::vector<int>(20, value); }
+std::vector<int> Twenty(int value) {
+    return std::vector<int>(20, value);
+}
 
 std::vector<int> DefaultLocks() {
     std::vector<int> list = Twenty(1);
@@ -81,9 +83,11 @@ TEST_F(GameSettingsTest, EachIntegerWriterStoresExactlyItsKey) {
     const Case cases[] = {
         {"music off", [] { GameSettings::SetMusicEnabled(false); }, "_music_enabled_", 0},
         {"sound on", [] { GameSettings::SetSoundEnabled(true); }, "_sound_enabled_", 1},
-        {"select E03", [] { GameSettings::SetSelectedEpisodeIndex(GameEpisode::E03); }, "_KEY_SELECTED_EPISODE_INDEX_", 2},
+        {"select E03", [] { GameSettings::SetSelectedEpisodeIndex(GameEpisode::E03); },
+         "_KEY_SELECTED_EPISODE_INDEX_", 2},
         {"vehicle", [] { GameSettings::SetVehicleIndex(5); }, "_vehicle_set_index_", 5},
-        {"delivery vehicle", [] { GameSettings::SetVehicleTransportableIndex(2); }, "_vehicle_transportable_set_index_", 2},
+        {"delivery vehicle", [] { GameSettings::SetVehicleTransportableIndex(2); },
+         "_vehicle_transportable_set_index_", 2},
         {"unlock episode 3", [] { GameSettings::UnlockEpisode(3); }, "_episode_locked_3", 0},
         {"promo start", [] { GameSettings::IncrementAdViewCount(); }, "_AD_VIEW_COUNT_", 1},
         {"spend 300", [] { GameSettings::SetCoins(-300); }, "_KEY_COINS_AMOUNT_", 200},
@@ -170,8 +174,10 @@ TEST_F(GameSettingsTest, SaveLevelStarsOnlyEverRaisesTheBest) {
         GameSettings::SaveLevelStars(GameEpisode::E02, 7, c.saved);
 
         std::vector<int> expected = stored;
-        if (c.writes) expected[6] = c.saved;
-        EXPECT_EQ(store_.GetString("_episode_stars_achieved_2", ""), GameSettings::SerializeIntList(expected)) << c.name;
+        if (c.writes)
+            expected[6] = c.saved;
+        EXPECT_EQ(store_.GetString("_episode_stars_achieved_2", ""), GameSettings::SerializeIntList(expected))
+            << c.name;
         EXPECT_EQ(GameSettings::GetLevelStars(GameEpisode::E02, 7), expected[6]) << c.name;
         EXPECT_EQ(*GameSettings::GetEpisodeStarsList(GameEpisode::E02), expected) << c.name;
     }
@@ -215,7 +221,9 @@ TEST_F(GameSettingsTest, TheThreeEpisodeNumberingsMeetAsTabled) {
         EXPECT_EQ(GameSettings::GetCurrentEpisodeNum(), c.number) << c.name;
         GameSettings::SetSelectedEpisodeIndex(c.episode);
         EXPECT_EQ(store_.GetInt("_KEY_SELECTED_EPISODE_INDEX_", -1), c.value) << c.name;
-        EXPECT_EQ(GameSettings::GetEpisodeStarsList(c.episode), &GameSettings::starsList[static_cast<std::size_t>(c.value)]) << c.name;
+        EXPECT_EQ(GameSettings::GetEpisodeStarsList(c.episode),
+                  &GameSettings::starsList[static_cast<std::size_t>(c.value)])
+            << c.name;
         GameSettings::SaveLevelStars(c.episode, 20, c.number);
         EXPECT_TRUE(store_.HasKey(GameSettings::EpisodeKey("_episode_stars_achieved_", c.number))) << c.name;
         EXPECT_EQ(GameSettings::GetEpisodeStarsSum(c.number), c.number) << c.name;
@@ -226,7 +234,8 @@ TEST_F(GameSettingsTest, TheThreeEpisodeNumberingsMeetAsTabled) {
 }
 
 TEST_F(GameSettingsTest, EpisodeOutsideTheFourIsRejectedNamingEpisode) {
-    const GameEpisode rejected[] = {GameEpisode::UNDEFINED, static_cast<GameEpisode>(7), static_cast<GameEpisode>(-1)};
+    const GameEpisode rejected[] = {GameEpisode::UNDEFINED, static_cast<GameEpisode>(7),
+                                    static_cast<GameEpisode>(-1)};
     for (GameEpisode episode : rejected) {
         try {
             GameSettings::SetSelectedEpisodeIndex(episode);
@@ -238,14 +247,16 @@ TEST_F(GameSettingsTest, EpisodeOutsideTheFourIsRejectedNamingEpisode) {
     EXPECT_TRUE(store_.IsEmpty());
     EXPECT_EQ(GameSettings::GetSelectedEpisodeIndex(), 0);
     EXPECT_EQ(GameSettings::GetEpisodeStarsList(GameEpisode::UNDEFINED), nullptr);
-    EXPECT_THROW(GameSettings::GetEpisodeStarsList(static_cast<GameEpisode>(5)), Engine::ArgumentOutOfRangeError);
+    EXPECT_THROW(GameSettings::GetEpisodeStarsList(static_cast<GameEpisode>(5)),
+                 Engine::ArgumentOutOfRangeError);
     EXPECT_THROW(GameSettings::GetEpisodeStarsSum(0), Engine::ArgumentOutOfRangeError);
     EXPECT_THROW(GameSettings::GetEpisodeStarsSum(5), Engine::ArgumentOutOfRangeError);
 }
 
 TEST_F(GameSettingsTest, EpisodeNamesAreExactAndCaseSensitive) {
     const char* undefinedNames[] = {"e01", "E1", "", "E05", " E01", "E01 ", "YELLOWSTONE"};
-    for (const char* name : undefinedNames) EXPECT_EQ(GameSettings::GetEpisodeByEpisodeName(name), GameEpisode::UNDEFINED) << name;
+    for (const char* name : undefinedNames)
+        EXPECT_EQ(GameSettings::GetEpisodeByEpisodeName(name), GameEpisode::UNDEFINED) << name;
 }
 
 TEST_F(GameSettingsTest, StoredSelectionOutsideTheEpisodesFallsBackToTheFirst) {
@@ -285,7 +296,8 @@ TEST_F(GameSettingsTest, IntListFormatRoundTrips) {
         std::vector<int> list;
         const char* text;
     };
-    const Case cases[] = {{{}, ""}, {{0, 2, 3}, "0,2,3"}, {{-5}, "-5"}, {{2147483647, -2147483648}, "2147483647,-2147483648"}};
+    const Case cases[] = {
+        {{}, ""}, {{0, 2, 3}, "0,2,3"}, {{-5}, "-5"}, {{2147483647, -2147483648}, "2147483647,-2147483648"}};
     for (const Case& c : cases) {
         EXPECT_EQ(GameSettings::SerializeIntList(c.list), c.text);
         EXPECT_EQ(GameSettings::DeserializeIntList(c.text), c.list) << c.text;
@@ -294,7 +306,8 @@ TEST_F(GameSettingsTest, IntListFormatRoundTrips) {
 
 TEST_F(GameSettingsTest, DeserializeRejectsAnyPartThatIsNotADecimalInteger) {
     const char* bad[] = {"0,x,3", "1,", ",1", "1,,2", " 1", "1 ", "+1", "0x10", "2147483648", "1.5"};
-    for (const char* text : bad) EXPECT_THROW(GameSettings::DeserializeIntList(text), std::invalid_argument) << text;
+    for (const char* text : bad)
+        EXPECT_THROW(GameSettings::DeserializeIntList(text), std::invalid_argument) << text;
     const auto reading = GameSettings::TryDeserializeIntList("1,,x,4");
     EXPECT_THAT(reading.values, ElementsAre(1, 0, 0, 4));
     EXPECT_THAT(reading.unreadable, ElementsAre(1, 2));
@@ -318,12 +331,9 @@ TEST_F(GameSettingsTest, UnreadableStoredListsReadAsTheirDefaultsUntilWritten) {
     };
     const std::string longText = "0,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0,0,bad,0,0";
     const Case cases[] = {
-        {"_episode_stars_achieved_1", "0,x,3", {}},
-        {"_episode_stars_achieved_1", "", Twenty(0)},
-        {"_episode_stars_achieved_1", "1,2", shortStars},
-        {"_locked_vehicles_", "0,0,abc", mendedLocks},
-        {"_locked_vehicles_", "garbage", DefaultLocks()},
-        {"_locked_vehicles_", longText.c_str(), longLocks},
+        {"_episode_stars_achieved_1", "0,x,3", {}},       {"_episode_stars_achieved_1", "", Twenty(0)},
+        {"_episode_stars_achieved_1", "1,2", shortStars}, {"_locked_vehicles_", "0,0,abc", mendedLocks},
+        {"_locked_vehicles_", "garbage", DefaultLocks()}, {"_locked_vehicles_", longText.c_str(), longLocks},
     };
     for (const Case& c : cases) {
         store_.DeleteAll();

@@ -12,7 +12,8 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-LevelTask Task(LevelTaskType type, float current, float target, float one = 0, float two = 0, float three = 0) {
+LevelTask Task(LevelTaskType type, float current, float target, float one = 0, float two = 0,
+               float three = 0) {
     LevelTask task;
     task.taskType = type;
     task.currentValue = current;
@@ -32,7 +33,8 @@ TEST(LevelTaskTest, StarsAndCompletionFollowTheKindOfTask) {
         int stars;
     };
     const Case cases[] = {
-        {"counting below target still earns threshold stars", Task(T::TASK_COLLECT_COINS, 7, 10, 5, 10, 15), false, 1},
+        {"counting below target still earns threshold stars", Task(T::TASK_COLLECT_COINS, 7, 10, 5, 10, 15),
+         false, 1},
         {"counting under every threshold", Task(T::TASK_DESTROY, 4, 4, 5, 10, 15), true, 0},
         {"counting at the second threshold", Task(T::TASK_EVO_BACKFLIP, 10, 10, 5, 10, 15), true, 2},
         {"counting at the third threshold", Task(T::TASK_EVO_FRONTFLIP, 15, 10, 5, 10, 15), true, 3},

@@ -12,16 +12,18 @@
 namespace Tamberlo {
 namespace {
 
-using Testing::LevelFixtureFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using Testing::LevelFixtureFolder;
 
 const char* const kCoinTask =
-    "{\"taskType\": \"TASK_COLLECT_COINS\", \"minimalValueToAchieve\": 5, \"starOneThreshold\": 5, \"starTwoThreshold\": 8, \"starThreeThreshold\": 10}";
+    "{\"taskType\": \"TASK_COLLECT_COINS\", \"minimalValueToAchieve\": 5, \"starOneThreshold\": 5, "
+    "\"starTwoThreshold\": 8, \"starThreeThreshold\": 10}";
 
-std::string LevelWith(int levelNum, const std::string& tasks, const std::string& tiles = "[{\"tileOrder\": 0, \"tileName\": \"T\"}]") {
-    return "{\"levelNum\": " + std::to_string(levelNum) + ", \"vehicleStartPosition\": [0, 1, 0], \"tasks\": [" + tasks +
-           "], \"tileChain\": " + tiles + "}";
+std::string LevelWith(int levelNum, const std::string& tasks,
+                      const std::string& tiles = "[{\"tileOrder\": 0, \"tileName\": \"T\"}]") {
+    return "{\"levelNum\": " + std::to_string(levelNum) +
+           ", \"vehicleStartPosition\": [0, 1, 0], \"tasks\": [" + tasks + "], \"tileChain\": " + tiles + "}";
 }
 
 // The valid E02 fixture with some level lines replaced (an empty replacement drops the level).
@@ -43,11 +45,13 @@ std::string EpisodeWith(const std::map<int, std::string>& replaced) {
 class ContentValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* episode : {"E01", "E02", "E03", "E04"}) folder_.Write(episode, LevelFixtureFolder::ValidEpisode(episode));
+        for (const char* episode : {"E01", "E02", "E03", "E04"})
+            folder_.Write(episode, LevelFixtureFolder::ValidEpisode(episode));
     }
 
     // "file:line:column" of the first occurrence of needle on a line of the E02 file as written.
-    std::string At(const std::string& text, int lineNumber, const std::string& needle, std::size_t skip = 0) const {
+    std::string At(const std::string& text, int lineNumber, const std::string& needle,
+                   std::size_t skip = 0) const {
         std::istringstream lines(text);
         std::string line;
         for (int i = 0; i < lineNumber; ++i) std::getline(lines, line);
@@ -64,7 +68,9 @@ TEST(ContentValidatorShippedTest, TheShippedContentHasNoProblems) {
     EXPECT_THAT(ContentValidator::Validate(LevelCatalogueLoader::DefaultAssetDir()), IsEmpty());
 }
 
-TEST_F(ContentValidatorTest, AValidFixtureHasNoProblems) { EXPECT_THAT(ContentValidator::Validate(folder_.AssetDir()), IsEmpty()); }
+TEST_F(ContentValidatorTest, AValidFixtureHasNoProblems) {
+    EXPECT_THAT(ContentValidator::Validate(folder_.AssetDir()), IsEmpty());
+}
 
 TEST_F(ContentValidatorTest, EachCatalogueFaultIsReportedAtItsPlace) {
     const std::string coinTask = kCoinTask;
@@ -78,53 +84,73 @@ TEST_F(ContentValidatorTest, EachCatalogueFaultIsReportedAtItsPlace) {
         {"a missing level", {{7, ""}}, {{1, "[", 0, "level 7 is missing"}}},
         {"a duplicate level",
          {{8, LevelFixtureFolder::LevelLine(7)}},
-         {{9, "7", 0, "duplicate level 7 (first at line 8); the lookup finds only the first"}, {1, "[", 0, "level 8 is missing"}}},
+         {{9, "7", 0, "duplicate level 7 (first at line 8); the lookup finds only the first"},
+          {1, "[", 0, "level 8 is missing"}}},
         {"falling thresholds",
-         {{3, LevelWith(3, "{\"taskType\": \"TASK_DESTROY\", \"minimalValueToAchieve\": 3, \"starOneThreshold\": 3, \"starTwoThreshold\": 12, "
-                           "\"starThreeThreshold\": 10}")}},
-         {{4, "10}", 0, "star thresholds must not fall: starTwoThreshold 12 is above starThreeThreshold 10"}}},
+         {{3, LevelWith(3,
+                        "{\"taskType\": \"TASK_DESTROY\", \"minimalValueToAchieve\": 3, "
+                        "\"starOneThreshold\": 3, \"starTwoThreshold\": 12, "
+                        "\"starThreeThreshold\": 10}")}},
+         {{4, "10}", 0,
+           "star thresholds must not fall: starTwoThreshold 12 is above starThreeThreshold 10"}}},
         {"first above second",
-         {{3, LevelWith(3, "{\"taskType\": \"TASK_DESTROY\", \"minimalValueToAchieve\": 3, \"starOneThreshold\": 4, \"starTwoThreshold\": 3, "
-                           "\"starThreeThreshold\": 5}")}},
-         {{4, "3, \"starThree", 0, "star thresholds must not fall: starOneThreshold 4 is above starTwoThreshold 3"}}},
+         {{3, LevelWith(3,
+                        "{\"taskType\": \"TASK_DESTROY\", \"minimalValueToAchieve\": 3, "
+                        "\"starOneThreshold\": 4, \"starTwoThreshold\": 3, "
+                        "\"starThreeThreshold\": 5}")}},
+         {{4, "3, \"starThree", 0,
+           "star thresholds must not fall: starOneThreshold 4 is above starTwoThreshold 3"}}},
         {"a negative threshold",
-         {{3, LevelWith(3, "{\"taskType\": \"TASK_EVO_BACKFLIP\", \"minimalValueToAchieve\": 1, \"starOneThreshold\": -1, \"starTwoThreshold\": 2, "
-                           "\"starThreeThreshold\": 3}")}},
+         {{3, LevelWith(3,
+                        "{\"taskType\": \"TASK_EVO_BACKFLIP\", \"minimalValueToAchieve\": 1, "
+                        "\"starOneThreshold\": -1, \"starTwoThreshold\": 2, "
+                        "\"starThreeThreshold\": 3}")}},
          {{4, "-1", 0, "field \"starOneThreshold\" must not be negative, found -1"}}},
         {"a time limit without a target",
          {{3, LevelWith(3, "{\"taskType\": \"TASK_TIME_LIMIT\"}")}},
-         {{4, "{\"taskType\": \"TASK_TIME", 0, "a TASK_TIME_LIMIT task needs a minimalValueToAchieve above 0"}}},
+         {{4, "{\"taskType\": \"TASK_TIME", 0,
+           "a TASK_TIME_LIMIT task needs a minimalValueToAchieve above 0"}}},
         {"two tasks of one kind",
          {{2, LevelWith(2, coinTask + ", " + coinTask)}},
-         {{3, "\"TASK_COLLECT_COINS\"", 1, "second TASK_COLLECT_COINS task in this level: only the later one is tallied and judged"}}},
+         {{3, "\"TASK_COLLECT_COINS\"", 1,
+           "second TASK_COLLECT_COINS task in this level: only the later one is tallied and judged"}}},
         {"more than three tasks",
-         {{2, LevelWith(2, coinTask + ", {\"taskType\": \"TASK_EMPTY\"}, {\"taskType\": \"TASK_SECURE_DELIVERY\"}, {\"taskType\": \"TASK_POLICE_CHASE\"}")}},
+         {{2, LevelWith(2, coinTask + ", {\"taskType\": \"TASK_EMPTY\"}, {\"taskType\": "
+                                      "\"TASK_SECURE_DELIVERY\"}, {\"taskType\": \"TASK_POLICE_CHASE\"}")}},
          {{3, "[{", 0, "a level has at most 3 tasks, found 4"}}},
         {"a cup task without a cup",
-         {{5, LevelWith(5, "{\"taskType\": \"TASK_COLLECT_EPISODE_ITEM\", \"minimalValueToAchieve\": 1, \"starOneThreshold\": 1, \"starTwoThreshold\": 1, "
-                           "\"starThreeThreshold\": 1}")}},
-         {{6, "{\"taskType\"", 0, "a TASK_COLLECT_EPISODE_ITEM task needs a collectItemType of CUP_BRONZE, CUP_SILVER or CUP_GOLD"},
+         {{5, LevelWith(5,
+                        "{\"taskType\": \"TASK_COLLECT_EPISODE_ITEM\", \"minimalValueToAchieve\": 1, "
+                        "\"starOneThreshold\": 1, \"starTwoThreshold\": 1, "
+                        "\"starThreeThreshold\": 1}")}},
+         {{6, "{\"taskType\"", 0,
+           "a TASK_COLLECT_EPISODE_ITEM task needs a collectItemType of CUP_BRONZE, CUP_SILVER or CUP_GOLD"},
           {1, "[", 0, "episode E02 offers no CUP_BRONZE"}}},
         {"a cup on another kind of task",
          {{2, LevelWith(2, "{\"taskType\": \"TASK_EMPTY\", \"collectItemType\": \"CUP_SILVER\"}")}},
-         {{3, "\"CUP_SILVER\"", 0, "only a TASK_COLLECT_EPISODE_ITEM task names a cup; this TASK_EMPTY task has CUP_SILVER"}}},
+         {{3, "\"CUP_SILVER\"", 0,
+           "only a TASK_COLLECT_EPISODE_ITEM task names a cup; this TASK_EMPTY task has CUP_SILVER"}}},
         {"a cup tier offered twice",
          {{15, LevelFixtureFolder::LevelLine(15, "CUP_BRONZE")}},
          {{16, "\"CUP_BRONZE\"", 0, "episode E02 offers CUP_BRONZE more than once (first at line 6)"},
           {1, "[", 0, "episode E02 offers no CUP_GOLD"}}},
         {"a tile out of order",
-         {{2, LevelWith(2, coinTask, "[{\"tileOrder\": 0, \"tileName\": \"A\"}, {\"tileOrder\": 2, \"tileName\": \"B\"}]")}},
+         {{2,
+           LevelWith(2, coinTask,
+                     "[{\"tileOrder\": 0, \"tileName\": \"A\"}, {\"tileOrder\": 2, \"tileName\": \"B\"}]")}},
          {{3, "2, \"tileName\": \"B\"", 0, "tile at position 1 has tileOrder 2; the route expects 1"}}},
         {"an empty route",
          {{2, LevelWith(2, coinTask, "[]")}},
          {{3, "[]", 0, "a level needs at least one tile"}}},
         {"a set named twice",
          {{2, LevelWith(2, coinTask,
-                        "[{\"tileOrder\": 0, \"tileName\": \"A\", \"sets\": [{\"name\": \"Ramp\", \"shown\": true}, {\"name\": \"Ramp\", \"shown\": false}]}]")}},
+                        "[{\"tileOrder\": 0, \"tileName\": \"A\", \"sets\": [{\"name\": \"Ramp\", \"shown\": "
+                        "true}, {\"name\": \"Ramp\", \"shown\": false}]}]")}},
          {{3, "\"Ramp\"", 1, "duplicate set \"Ramp\" in this tile"}}},
         {"a zero rotation",
          {{2, LevelWith(2, coinTask,
-                        "[{\"tileOrder\": 0, \"tileName\": \"A\", \"customObjects\": [{\"prefabName\": \"Crate\", \"customLocalRotation\": [0, 0, 0, 0]}]}]")}},
+                        "[{\"tileOrder\": 0, \"tileName\": \"A\", \"customObjects\": [{\"prefabName\": "
+                        "\"Crate\", \"customLocalRotation\": [0, 0, 0, 0]}]}]")}},
          {{3, "[0, 0, 0, 0]", 0, "a rotation must not be the zero quaternion"}}},
         {"a loader fault passes through",
          {{2, LevelWith(2, "{\"taskType\": \"TASK_FLY\"}")}},
@@ -134,7 +160,8 @@ TEST_F(ContentValidatorTest, EachCatalogueFaultIsReportedAtItsPlace) {
         const std::string text = EpisodeWith(c.replaced);
         folder_.Write("E02", text);
         std::vector<std::string> expected;
-        for (const auto& [line, needle, skip, message] : c.expected) expected.push_back(At(text, line, needle, skip) + ": " + message);
+        for (const auto& [line, needle, skip, message] : c.expected)
+            expected.push_back(At(text, line, needle, skip) + ": " + message);
         EXPECT_EQ(ContentValidator::Validate(folder_.AssetDir()), expected) << c.name;
     }
 }
@@ -146,10 +173,13 @@ TEST_F(ContentValidatorTest, UnreadableFilesAreReportedAndTheRestStillChecked) {
     e03.replace(e03.find("\"levelNum\": 20"), 14, "\"levelNum\": 19");
     folder_.Write("E03", e03);
     const auto problems = ContentValidator::Validate(folder_.AssetDir());
-    EXPECT_THAT(problems, ElementsAre(folder_.File("E01") + ":1:31: unexpected end of input, expected a value",
-                                      folder_.File("E03") + ":21:14: duplicate level 19 (first at line 20); the lookup finds only the first",
-                                      folder_.File("E03") + ":1:30: level 20 is missing",
-                                      folder_.File("E04") + ": cannot open the file"));
+    EXPECT_THAT(
+        problems,
+        ElementsAre(folder_.File("E01") + ":1:31: unexpected end of input, expected a value",
+                    folder_.File("E03") +
+                        ":21:14: duplicate level 19 (first at line 20); the lookup finds only the first",
+                    folder_.File("E03") + ":1:30: level 20 is missing",
+                    folder_.File("E04") + ": cannot open the file"));
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ public:
     void OnDestroy() override { Record("Destroy", onDestroy); }
     void OnUpdate() override {
         ++updates;
-        if (onUpdate) onUpdate(*this);
+        if (onUpdate)
+            onUpdate(*this);
     }
     void OnFixedUpdate() override { ++fixedUpdates; }
     void OnLateUpdate() override { ++lateUpdates; }
@@ -43,7 +44,8 @@ public:
 private:
     void Record(const char* hook, const Action& action) {
         journal_->Add(label_ + ":" + hook);
-        if (action) action(*this);
+        if (action)
+            action(*this);
     }
 
     HookJournal* journal_;

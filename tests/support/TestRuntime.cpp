@@ -11,7 +11,8 @@ Engine::Scene& TestRuntime::LoadScene(const std::string& name, Engine::SceneMana
     Engine::SceneManager& scenes = runtime_.scenes();
     scenes.RegisterBuilder(name, std::move(builder));
     auto operation = scenes.LoadSceneAsync(name);
-    if (!operation) ADD_FAILURE() << "scene '" << name << "' could not be requested";
+    if (!operation)
+        ADD_FAILURE() << "scene '" << name << "' could not be requested";
     const bool done = operation && StepUntil([&] { return operation->isDone(); }, 10);
     Engine::Scene* scene = scenes.GetSceneByName(name);
     if (!done || !scene) {

@@ -23,7 +23,8 @@ namespace Tamberlo::Testing {
 class TestRuntime {
 public:
     /// Frames last frameSeconds; seed feeds the runtime's random numbers.
-    explicit TestRuntime(float frameSeconds = Engine::HeadlessLoop::kDefaultFrameSeconds, std::uint64_t seed = 1);
+    explicit TestRuntime(float frameSeconds = Engine::HeadlessLoop::kDefaultFrameSeconds,
+                         std::uint64_t seed = 1);
     TestRuntime(const TestRuntime&) = delete;
     TestRuntime& operator=(const TestRuntime&) = delete;
 
@@ -37,7 +38,9 @@ public:
     /// Runs the frames that make up seconds (rounded up to whole frames).
     void StepSeconds(float seconds) { loop_.StepSeconds(seconds); }
     /// Runs frames until pred holds, at most maxFrames; returns whether it holds.
-    bool StepUntil(const std::function<bool()>& pred, int maxFrames = 600) { return loop_.StepUntil(pred, maxFrames); }
+    bool StepUntil(const std::function<bool()>& pred, int maxFrames = 600) {
+        return loop_.StepUntil(pred, maxFrames);
+    }
 
     /// An empty object at the root of the active scene.
     Engine::GameObject& CreateObject(std::string name) { return runtime_.CreateGameObject(std::move(name)); }

@@ -14,8 +14,8 @@ TEST(HeadlessLoopTest, StepsWholeFramesOfTheFrameLength) {
         int expectedFrames;
     };
     const Case cases[] = {
-        {1.0f / 60.0f, 1.0f, 60}, {1.0f / 60.0f, 0.5f, 30},   {1.0f / 60.0f, 0.51f, 31}, {0.02f, 1.0f, 50},
-        {1.0f / 30.0f, 0.01f, 1}, {1.0f / 60.0f, 0.0f, 0},    {1.0f / 60.0f, -1.0f, 0},
+        {1.0f / 60.0f, 1.0f, 60}, {1.0f / 60.0f, 0.5f, 30}, {1.0f / 60.0f, 0.51f, 31}, {0.02f, 1.0f, 50},
+        {1.0f / 30.0f, 0.01f, 1}, {1.0f / 60.0f, 0.0f, 0},  {1.0f / 60.0f, -1.0f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameSeconds << " s frames, " << c.seconds << " s");

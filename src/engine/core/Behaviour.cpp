@@ -14,36 +14,46 @@ namespace Tamberlo::Engine {
 namespace {
 Routine InvokeAfter(float delaySeconds, std::function<void()> fn) {
     co_await Wait::Seconds(delaySeconds);
-    if (fn) fn();
+    if (fn)
+        fn();
 }
 }  // namespace
 
 Behaviour::~Behaviour() = default;
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
     GameObject& object = gameObject();
     object.runtime().UpdateBehaviourState(*this, object.HooksReady());
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject().activeInHierarchy();
+}
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return runtime().routines().Start(*this, std::move(routine)); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return runtime().routines().Start(*this, std::move(routine));
+}
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
     auto task = handle.task();
-    if (task && task->owner() == this) runtime().routines().Stop(handle);
+    if (task && task->owner() == this)
+        runtime().routines().Stop(handle);
 }
 
 void Behaviour::StopAllRoutines() {
-    if (routineCount_ > 0) runtime().routines().StopAll(*this);
+    if (routineCount_ > 0)
+        runtime().routines().StopAll(*this);
 }
 
 RoutineHandle Behaviour::Invoke(float delaySeconds, std::function<void()> fn) {
     return StartRoutine(InvokeAfter(delaySeconds, std::move(fn)));
 }
 
-Time& Behaviour::time() const { return runtime().time(); }
+Time& Behaviour::time() const {
+    return runtime().time();
+}
 
 }  // namespace Tamberlo::Engine

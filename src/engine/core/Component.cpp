@@ -4,8 +4,12 @@
 
 namespace Tamberlo::Engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-Runtime& Component::runtime() const { return gameObject_->runtime(); }
+Runtime& Component::runtime() const {
+    return gameObject_->runtime();
+}
 
 }  // namespace Tamberlo::Engine

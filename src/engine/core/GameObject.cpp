@@ -5,34 +5,44 @@
 
 namespace Tamberlo::Engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : name_(std::move(name)), scene_(&scene), transform_(*this) {}
 
-GameObject::~GameObject() { components_.clear(); }
+GameObject::~GameObject() {
+    components_.clear();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent_)
-        if (!t->owner_->activeSelf_) return false;
+        if (!t->owner_->activeSelf_)
+            return false;
     return true;
 }
 
 bool GameObject::HooksReady() const {
-    if (!scene_->isLoaded_) return false;
+    if (!scene_->isLoaded_)
+        return false;
     for (const Transform* t = &transform_; t; t = t->parent_) {
         const GameObject& go = *t->owner_;
-        if (!go.activeSelf_ || go.building_ || go.destroying_) return false;
+        if (!go.activeSelf_ || go.building_ || go.destroying_)
+            return false;
     }
     return true;
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     const bool wasActive = activeInHierarchy();
     const bool wasReady = HooksReady();
     activeSelf_ = active;
-    if (wasActive != activeInHierarchy() || wasReady != HooksReady()) runtime().RefreshSubtree(*this);
+    if (wasActive != activeInHierarchy() || wasReady != HooksReady())
+        runtime().RefreshSubtree(*this);
 }
 
-Runtime& GameObject::runtime() const { return scene_->runtime(); }
+Runtime& GameObject::runtime() const {
+    return scene_->runtime();
+}
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
@@ -41,7 +51,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
         Runtime& rt = runtime();
         rt.RegisterBehaviour(*behaviour);
-        if (HooksReady()) rt.UpdateBehaviourState(*behaviour, true);
+        if (HooksReady())
+            rt.UpdateBehaviourState(*behaviour, true);
     }
 }
 

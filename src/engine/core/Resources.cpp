@@ -29,7 +29,8 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
 
 void Resources::CompletePending(std::int64_t frame) {
     currentFrame_ = frame;
-    if (pending_.empty()) return;
+    if (pending_.empty())
+        return;
     std::vector<Pending> due;
     std::vector<Pending> later;
     for (Pending& p : pending_) (p.requestFrame < frame ? due : later).push_back(std::move(p));

@@ -23,7 +23,8 @@ public:
     class WaitAwaiter {
     public:
         /// Binds a wait to the routine it suspends.
-        WaitAwaiter(RoutineTask* task, Wait::Condition condition) : task_(task), condition_(std::move(condition)) {}
+        WaitAwaiter(RoutineTask* task, Wait::Condition condition)
+            : task_(task), condition_(std::move(condition)) {}
         /// Coroutine protocol: never ready; suspending records the wait with the routine.
         bool await_ready() const noexcept { return task_ == nullptr; }
         void await_suspend(std::coroutine_handle<> awaiting);
@@ -74,7 +75,9 @@ public:
         /// Logs the exception like a hook exception and ends the whole routine.
         void unhandled_exception() noexcept;
         /// `co_await Wait::...` and `co_await SomeRoutine()` are what a routine may wait on.
-        WaitAwaiter await_transform(Wait::Condition condition) { return WaitAwaiter(task_, std::move(condition)); }
+        WaitAwaiter await_transform(Wait::Condition condition) {
+            return WaitAwaiter(task_, std::move(condition));
+        }
         NestedAwaiter await_transform(Routine&& inner) { return NestedAwaiter(task_, inner.Release()); }
 
         /// The started routine this frame belongs to (null before it is started).

@@ -25,8 +25,10 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
-    if (!routine.valid() || owner.destroyed_ || !owner.gameObject().activeInHierarchy()) return {};
-    if (passDepth_ == 0 && needsCompaction_) Compact();
+    if (!routine.valid() || owner.destroyed_ || !owner.gameObject().activeInHierarchy())
+        return {};
+    if (passDepth_ == 0 && needsCompaction_)
+        Compact();
     Routine::Handle root = routine.Release();
     auto task = std::make_shared<RoutineTask>(*this, owner, root);
     root.promise().SetTask(task.get());
@@ -38,14 +40,16 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    if (auto task = handle.task()) StopTask(*task);
+    if (auto task = handle.task())
+        StopTask(*task);
 }
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
     ++passDepth_;
     for (std::size_t i = 0; i < tasks_.size() && owner.routineCount_ > 0; ++i) {
         RoutineTask& task = *tasks_[i];
-        if (!task.ended_ && task.ownerRaw_ == &owner) StopTask(task);
+        if (!task.ended_ && task.ownerRaw_ == &owner)
+            StopTask(task);
     }
     --passDepth_;
 }
@@ -54,31 +58,39 @@ void RoutineScheduler::StopAll() {
     ++passDepth_;
     for (std::size_t i = 0; i < tasks_.size(); ++i) StopTask(*tasks_[i]);
     --passDepth_;
-    if (passDepth_ == 0 && needsCompaction_) Compact();
+    if (passDepth_ == 0 && needsCompaction_)
+        Compact();
 }
 
 int RoutineScheduler::runningCount() const {
-    return static_cast<int>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->ended_; }));
+    return static_cast<int>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->ended_; }));
 }
 
 void RoutineScheduler::ResumeDue() {
     ++passDepth_;
     for (std::size_t i = 0, n = tasks_.size(); i < n; ++i) {
         RoutineTask& task = *tasks_[i];
-        if (task.ended_ || task.running_) continue;
-        if (IsDue(task)) Resume(task);
+        if (task.ended_ || task.running_)
+            continue;
+        if (IsDue(task))
+            Resume(task);
     }
     --passDepth_;
-    if (passDepth_ == 0 && needsCompaction_) Compact();
+    if (passDepth_ == 0 && needsCompaction_)
+        Compact();
 }
 
 bool RoutineScheduler::IsDue(RoutineTask& task) {
     const Time& clocks = runtime_.time();
-    if (clocks.frameCount() <= task.waitFrame_) return false;
+    if (clocks.frameCount() <= task.waitFrame_)
+        return false;
     switch (task.wait_.kind) {
-        case WaitKind::NextFrame: return true;
+        case WaitKind::NextFrame:
+            return true;
         case WaitKind::Seconds:
-            return clocks.time() - task.waitStartTime_ + kWaitTolerance >= static_cast<double>(task.wait_.seconds);
+            return clocks.time() - task.waitStartTime_ + kWaitTolerance >=
+                   static_cast<double>(task.wait_.seconds);
         case WaitKind::Realtime:
             return clocks.unscaledTime() - task.waitStartUnscaledTime_ + kWaitTolerance >=
                    static_cast<double>(task.wait_.seconds);
@@ -111,11 +123,13 @@ void RoutineScheduler::Resume(RoutineTask& task) {
     std::coroutine_handle<> innermost = task.frames_.back();
     innermost.resume();
     task.running_ = false;
-    if (task.finished_ || task.stopped_) End(task);
+    if (task.finished_ || task.stopped_)
+        End(task);
 }
 
 void RoutineScheduler::StopTask(RoutineTask& task) {
-    if (task.ended_) return;
+    if (task.ended_)
+        return;
     if (task.running_) {
         task.stopped_ = true;
         return;
@@ -124,9 +138,11 @@ void RoutineScheduler::StopTask(RoutineTask& task) {
 }
 
 void RoutineScheduler::End(RoutineTask& task) {
-    if (task.ended_) return;
+    if (task.ended_)
+        return;
     task.ended_ = true;
-    if (Behaviour* owner = task.owner()) --owner->routineCount_;
+    if (Behaviour* owner = task.owner())
+        --owner->routineCount_;
     task.wait_ = Wait::Condition{};
     task.DestroyFrames();
     needsCompaction_ = true;
@@ -134,14 +150,16 @@ void RoutineScheduler::End(RoutineTask& task) {
 
 void RoutineScheduler::Compact() {
     needsCompaction_ = false;
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->ended_; }), tasks_.end());
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->ended_; }),
+                 tasks_.end());
 }
 
 void RoutineScheduler::LogException(RoutineTask& task, std::exception_ptr error) {
     try {
         std::string what = "unknown exception";
         try {
-            if (error) std::rethrow_exception(error);
+            if (error)
+                std::rethrow_exception(error);
         } catch (const std::exception& e) {
             what = e.what();
         } catch (...) {

@@ -11,7 +11,9 @@ RoutineTask::RoutineTask(RoutineScheduler& scheduler, Behaviour& owner, std::cor
     frames_.push_back(root);
 }
 
-RoutineTask::~RoutineTask() { DestroyFrames(); }
+RoutineTask::~RoutineTask() {
+    DestroyFrames();
+}
 
 void RoutineTask::BeginWait(Wait::Condition condition) {
     const Time& clocks = scheduler_->runtime_.time();
@@ -21,7 +23,9 @@ void RoutineTask::BeginWait(Wait::Condition condition) {
     waitFrame_ = clocks.frameCount();
 }
 
-void RoutineTask::PushFrame(std::coroutine_handle<> frame) { frames_.push_back(frame); }
+void RoutineTask::PushFrame(std::coroutine_handle<> frame) {
+    frames_.push_back(frame);
+}
 
 std::coroutine_handle<> RoutineTask::FrameFinished(std::coroutine_handle<> frame) noexcept {
     if (frames_.size() > 1 && !finished_ && !stopped_ && frames_.back() == frame) {

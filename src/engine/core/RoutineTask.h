@@ -49,9 +49,9 @@ private:
     double waitStartTime_ = 0.0;          ///< game seconds when the wait began
     double waitStartUnscaledTime_ = 0.0;  ///< real seconds when the wait began
     std::int64_t waitFrame_ = 0;          ///< frame in which the wait began
-    bool running_ = false;   ///< a frame of it is executing
-    bool finished_ = false;  ///< the started frame returned (or failed)
-    bool stopped_ = false;   ///< stop requested while it was executing
+    bool running_ = false;                ///< a frame of it is executing
+    bool finished_ = false;               ///< the started frame returned (or failed)
+    bool stopped_ = false;                ///< stop requested while it was executing
     bool ended_ = false;
 };
 

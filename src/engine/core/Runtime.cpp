@@ -38,32 +38,41 @@ std::string Demangle(const char* mangled) {
 std::vector<Ref<Behaviour>> SnapshotBehaviours(const GameObject& object) {
     std::vector<Ref<Behaviour>> out;
     for (const auto& component : object.components())
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) out.emplace_back(behaviour);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+            out.emplace_back(behaviour);
     return out;
 }
 
 GameObject* FindActiveByName(const Transform& t, std::string_view name) {
     const GameObject& object = t.gameObject();
-    if (!object.activeSelf()) return nullptr;
-    if (object.name() == name) return const_cast<GameObject*>(&object);
+    if (!object.activeSelf())
+        return nullptr;
+    if (object.name() == name)
+        return const_cast<GameObject*>(&object);
     for (const Transform* child : t.children())
-        if (GameObject* found = FindActiveByName(*child, name)) return found;
+        if (GameObject* found = FindActiveByName(*child, name))
+            return found;
     return nullptr;
 }
 
 GameObject* FindActiveByTag(const Transform& t, std::string_view tag) {
     const GameObject& object = t.gameObject();
-    if (!object.activeSelf()) return nullptr;
-    if (object.CompareTag(tag)) return const_cast<GameObject*>(&object);
+    if (!object.activeSelf())
+        return nullptr;
+    if (object.CompareTag(tag))
+        return const_cast<GameObject*>(&object);
     for (const Transform* child : t.children())
-        if (GameObject* found = FindActiveByTag(*child, tag)) return found;
+        if (GameObject* found = FindActiveByTag(*child, tag))
+            return found;
     return nullptr;
 }
 
 void CollectActiveByTag(const Transform& t, std::string_view tag, std::vector<GameObject*>& out) {
     const GameObject& object = t.gameObject();
-    if (!object.activeSelf()) return;
-    if (object.CompareTag(tag)) out.push_back(const_cast<GameObject*>(&object));
+    if (!object.activeSelf())
+        return;
+    if (object.CompareTag(tag))
+        out.push_back(const_cast<GameObject*>(&object));
     for (const Transform* child : t.children()) CollectActiveByTag(*child, tag, out);
 }
 }  // namespace
@@ -86,14 +95,17 @@ template <class Fn>
 void Runtime::ForEachBehaviour(Fn&& fn) {
     ++iterationDepth_;
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]) fn(*b);
+        if (Behaviour* b = behaviours_[i])
+            fn(*b);
     --iterationDepth_;
-    if (iterationDepth_ == 0 && behavioursNeedCompaction_) CompactBehaviours();
+    if (iterationDepth_ == 0 && behavioursNeedCompaction_)
+        CompactBehaviours();
 }
 
 void Runtime::Frame(float realDeltaSeconds) {
     float capped = realDeltaSeconds > 0.0f ? realDeltaSeconds : 0.0f;  // also turns NaN into 0
-    if (capped > Time::kMaximumDeltaTime) capped = Time::kMaximumDeltaTime;
+    if (capped > Time::kMaximumDeltaTime)
+        capped = Time::kMaximumDeltaTime;
 
     ++time_.frameCount_;
     resources_.currentFrame_ = time_.frameCount_;
@@ -103,7 +115,8 @@ void Runtime::Frame(float realDeltaSeconds) {
 
     // 2
     ForEachBehaviour([this](Behaviour& b) {
-        if (!b.live_ || b.started_) return;
+        if (!b.live_ || b.started_)
+            return;
         b.started_ = true;
         CallHook(b, [&b] { b.OnStart(); });
     });
@@ -113,12 +126,15 @@ void Runtime::Frame(float realDeltaSeconds) {
     time_.accumulator_ += static_cast<double>(scaled);
     for (;;) {
         const double step = static_cast<double>(time_.fixedDeltaTime_);
-        if (time_.accumulator_ + step * kFixedStepTolerance < step) break;
+        if (time_.accumulator_ + step * kFixedStepTolerance < step)
+            break;
         time_.inFixedStep_ = true;
         ForEachBehaviour([this](Behaviour& b) {
-            if (b.live_ && b.started_) CallHook(b, [&b] { b.OnFixedUpdate(); });
+            if (b.live_ && b.started_)
+                CallHook(b, [&b] { b.OnFixedUpdate(); });
         });
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(*this, static_cast<float>(step));
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnFixedStep(*this, static_cast<float>(step));
         time_.inFixedStep_ = false;
         time_.accumulator_ -= step;
         time_.fixedTime_ += step;
@@ -132,11 +148,13 @@ void Runtime::Frame(float realDeltaSeconds) {
     time_.time_ += static_cast<double>(scaled);
     time_.unscaledTime_ += static_cast<double>(capped);
     ForEachBehaviour([this](Behaviour& b) {
-        if (b.live_ && b.started_) CallHook(b, [&b] { b.OnUpdate(); });
+        if (b.live_ && b.started_)
+            CallHook(b, [&b] { b.OnUpdate(); });
     });
     routines_->ResumeDue();
     ForEachBehaviour([this](Behaviour& b) {
-        if (b.live_ && b.started_) CallHook(b, [&b] { b.OnLateUpdate(); });
+        if (b.live_ && b.started_)
+            CallHook(b, [&b] { b.OnLateUpdate(); });
     });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameUpdateEnd(*this);
 
@@ -144,7 +162,8 @@ void Runtime::Frame(float realDeltaSeconds) {
     ProcessDestroys();
     scenes_->CompletePending();
     resources_.CompletePending(time_.frameCount_);
-    if (iterationDepth_ == 0 && behavioursNeedCompaction_) CompactBehaviours();
+    if (iterationDepth_ == 0 && behavioursNeedCompaction_)
+        CompactBehaviours();
 
     // 6
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
@@ -159,7 +178,8 @@ GameObject& Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
     return InstantiateIn(prefab, scene, parent, nullptr, nullptr);
 }
 
-GameObject& Runtime::Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Transform* parent) {
+GameObject& Runtime::Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
+                                 Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : scenes_->GetActiveScene();
     return InstantiateIn(prefab, scene, parent, &position, &rotation);
 }
@@ -168,8 +188,8 @@ GameObject& Runtime::Instantiate(const Prefab& prefab, Scene& scene) {
     return InstantiateIn(prefab, scene, nullptr, nullptr, nullptr);
 }
 
-GameObject& Runtime::InstantiateIn(const Prefab& prefab, Scene& scene, Transform* parent, const glm::vec3* position,
-                                   const glm::quat* rotation) {
+GameObject& Runtime::InstantiateIn(const Prefab& prefab, Scene& scene, Transform* parent,
+                                   const glm::vec3* position, const glm::quat* rotation) {
     const std::string rootName = prefab.name() + "(Clone)";
     Ref<GameObject> parentObject(parent ? &parent->gameObject() : nullptr);
     ++buildDepth_;
@@ -179,23 +199,31 @@ GameObject& Runtime::InstantiateIn(const Prefab& prefab, Scene& scene, Transform
         prefab.Build(root);
     } catch (...) {
         --buildDepth_;
-        if (rootRef) DestroyObjectNow(root);
-        if (buildDepth_ == 0) FinishBuild();
+        if (rootRef)
+            DestroyObjectNow(root);
+        if (buildDepth_ == 0)
+            FinishBuild();
         throw;
     }
     if (rootRef) {
-        if (GameObject* p = parentObject.get()) root.transform_.SetParent(&p->transform_, false);
-        if (position) root.transform_.SetPosition(*position);
-        if (rotation) root.transform_.SetRotation(*rotation);
+        if (GameObject* p = parentObject.get())
+            root.transform_.SetParent(&p->transform_, false);
+        if (position)
+            root.transform_.SetPosition(*position);
+        if (rotation)
+            root.transform_.SetRotation(*rotation);
     }
     --buildDepth_;
-    if (buildDepth_ == 0) FinishBuild();
-    if (!rootRef) throw std::logic_error("The builder of template '" + prefab.name() + "' destroyed its own root");
+    if (buildDepth_ == 0)
+        FinishBuild();
+    if (!rootRef)
+        throw std::logic_error("The builder of template '" + prefab.name() + "' destroyed its own root");
     return root;
 }
 
 void Runtime::RecordBuiltObject(GameObject& object) {
-    if (buildDepth_ == 0) return;
+    if (buildDepth_ == 0)
+        return;
     object.building_ = true;
     builtObjects_.emplace_back(&object);
 }
@@ -207,39 +235,50 @@ void Runtime::FinishBuild() {
     std::vector<Ref<GameObject>> tops;
     for (auto& ref : built) {
         GameObject* object = ref.get();
-        if (!object) continue;
+        if (!object)
+            continue;
         const Transform* parent = object->transform_.parent_;
-        if (!parent || !parent->owner_->building_) tops.push_back(ref);
+        if (!parent || !parent->owner_->building_)
+            tops.push_back(ref);
     }
     for (auto& ref : built)
-        if (GameObject* object = ref.get()) object->building_ = false;
+        if (GameObject* object = ref.get())
+            object->building_ = false;
     for (auto& ref : tops)
-        if (GameObject* object = ref.get()) RefreshSubtree(*object);
+        if (GameObject* object = ref.get())
+            RefreshSubtree(*object);
 }
 
 void Runtime::Destroy(GameObject& object, float delaySeconds) {
-    if (!object.IsAlive() || object.destroying_ || object.destroyRequested_) return;
+    if (!object.IsAlive() || object.destroying_ || object.destroyRequested_)
+        return;
     const bool now = !(delaySeconds > 0.0f);
-    if (now) object.destroyRequested_ = true;
+    if (now)
+        object.destroyRequested_ = true;
     pendingDestroys_.push_back({Ref<GameObject>(&object), {}, time_.time_ + (now ? 0.0 : delaySeconds)});
 }
 
 void Runtime::Destroy(Component& component, float delaySeconds) {
-    if (!component.IsAlive() || component.destroyRequested_) return;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && behaviour->destroyed_) return;
+    if (!component.IsAlive() || component.destroyRequested_)
+        return;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && behaviour->destroyed_)
+        return;
     const bool now = !(delaySeconds > 0.0f);
-    if (now) component.destroyRequested_ = true;
+    if (now)
+        component.destroyRequested_ = true;
     pendingDestroys_.push_back({{}, Ref<Component>(&component), time_.time_ + (now ? 0.0 : delaySeconds)});
 }
 
 void Runtime::DestroyImmediate(GameObject& object) {
-    if (!object.IsAlive() || object.destroying_) return;
+    if (!object.IsAlive() || object.destroying_)
+        return;
     object.destroyRequested_ = true;
     DestroyObjectNow(object);
 }
 
 void Runtime::DestroyImmediate(Component& component) {
-    if (!component.IsAlive()) return;
+    if (!component.IsAlive())
+        return;
     DestroyComponentNow(component);
 }
 
@@ -257,12 +296,15 @@ void Runtime::ProcessDestroys() {
                 ++kept;
             }
         }
-        pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(kept), pendingDestroys_.end());
-        if (dueDestroys_.empty()) break;
+        pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(kept),
+                               pendingDestroys_.end());
+        if (dueDestroys_.empty())
+            break;
         for (std::size_t i = 0; i < dueDestroys_.size(); ++i) {
             PendingDestroy& due = dueDestroys_[i];
             if (GameObject* object = due.object.get()) {
-                if (object->destroying_) continue;
+                if (object->destroying_)
+                    continue;
                 object->destroyRequested_ = true;
                 DestroyObjectNow(*object);
             } else if (Component* component = due.component.get()) {
@@ -282,13 +324,15 @@ void Runtime::CollectSubtree(GameObject& top, std::vector<Ref<GameObject>>& out)
 void Runtime::MarkDestroying(const std::vector<Ref<GameObject>>& subtree) {
     for (const auto& ref : subtree) {
         GameObject* object = ref.get();
-        if (!object) continue;
+        if (!object)
+            continue;
         object->destroying_ = true;
         object->destroyRequested_ = true;
         for (const auto& component : object->components_)
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
                 behaviour->destroyed_ = true;
-                if (behaviour->routineCount_ > 0) routines_->StopAll(*behaviour);
+                if (behaviour->routineCount_ > 0)
+                    routines_->StopAll(*behaviour);
             }
     }
 }
@@ -298,37 +342,44 @@ void Runtime::RunDestroyHooks(const std::vector<Ref<GameObject>>& subtree) {
     // step re-checks that the object is still there, since a hook may free an ancestor at once.
     for (const auto& ref : subtree)
         for (std::size_t i = 0; GameObject* object = ref.get(); ++i) {
-            if (i >= object->components_.size()) break;
+            if (i >= object->components_.size())
+                break;
             auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
-            if (!b || !b->live_) continue;
+            if (!b || !b->live_)
+                continue;
             b->live_ = false;
             CallHook(*b, [b] { b->OnDisable(); });
         }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
         for (std::size_t i = 0; GameObject* object = it->get(); ++i) {
-            if (i >= object->components_.size()) break;
+            if (i >= object->components_.size())
+                break;
             auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
-            if (!b || !b->created_ || b->destroyHookRan_) continue;
+            if (!b || !b->created_ || b->destroyHookRan_)
+                continue;
             b->destroyHookRan_ = true;
             CallHook(*b, [b] { b->OnDestroy(); });
         }
 }
 
 void Runtime::DestroyObjectNow(GameObject& top) {
-    if (top.destroying_) return;
+    if (top.destroying_)
+        return;
     Ref<GameObject> topRef(&top);
     std::vector<Ref<GameObject>> subtree;
     CollectSubtree(top, subtree);
     MarkDestroying(subtree);
     RunDestroyHooks(subtree);
-    if (!topRef) return;
+    if (!topRef)
+        return;
 
     // Hooks may have moved live objects under the dying tree; they go with it.
     subtree.clear();
     CollectSubtree(top, subtree);
     MarkDestroying(subtree);
     RunDestroyHooks(subtree);
-    if (!topRef) return;
+    if (!topRef)
+        return;
 
     Transform& t = top.transform_;
     if (t.parent_) {
@@ -346,7 +397,8 @@ void Runtime::DestroyObjectNow(GameObject& top) {
     for (const auto& ref : subtree) {
         GameObject* object = ref.get();
         for (const auto& component : object->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) ForgetBehaviour(*behaviour);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                ForgetBehaviour(*behaviour);
             component->ExpireLifeToken();
         }
         object->ExpireLifeToken();
@@ -357,22 +409,27 @@ void Runtime::DestroyObjectNow(GameObject& top) {
 
 void Runtime::DestroyComponentNow(Component& component) {
     GameObject* object = component.gameObject_;
-    if (!object || object->destroying_) return;
+    if (!object || object->destroying_)
+        return;
     Ref<Component> ref(&component);
     component.destroyRequested_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        if (b->destroyed_) return;
+        if (b->destroyed_)
+            return;
         b->destroyed_ = true;
-        if (b->routineCount_ > 0) routines_->StopAll(*b);
+        if (b->routineCount_ > 0)
+            routines_->StopAll(*b);
         if (b->live_) {
             b->live_ = false;
             CallHook(*b, [b] { b->OnDisable(); });
-            if (!ref) return;
+            if (!ref)
+                return;
         }
         if (b->created_ && !b->destroyHookRan_) {
             b->destroyHookRan_ = true;
             CallHook(*b, [b] { b->OnDestroy(); });
-            if (!ref) return;
+            if (!ref)
+                return;
         }
         ForgetBehaviour(*b);
     }
@@ -386,7 +443,8 @@ void Runtime::DestroyComponentNow(Component& component) {
 }
 
 void Runtime::ForgetBehaviour(Behaviour& behaviour) {
-    if (behaviour.routineCount_ > 0) routines_->StopAll(behaviour);
+    if (behaviour.routineCount_ > 0)
+        routines_->StopAll(behaviour);
     UnregisterBehaviour(behaviour);
 }
 
@@ -395,23 +453,27 @@ void Runtime::DestroySceneContents(Scene& scene) {
         std::vector<Ref<GameObject>> roots;
         for (Transform* root : scene.roots_) roots.emplace_back(root->owner_);
         for (auto& ref : roots)
-            if (GameObject* object = ref.get()) DestroyObjectNow(*object);
+            if (GameObject* object = ref.get())
+                DestroyObjectNow(*object);
     }
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object) {
-    if (!object.IsAlive() || object.destroying_) return;
+    if (!object.IsAlive() || object.destroying_)
+        return;
     if (object.transform_.parent_) {
         Log::Warning("DontDestroyOnLoad only works for root objects; '" + object.name() + "' has a parent");
         return;
     }
     Scene& target = scenes_->persistentScene();
-    if (object.scene_ == &target) return;
+    if (object.scene_ == &target)
+        return;
     const bool wasReady = object.HooksReady();
     object.scene_->RemoveRoot(object.transform_);
     MoveSubtreeToScene(object, target);
     target.InsertRoot(object.transform_, target.roots_.size());
-    if (wasReady != object.HooksReady()) RefreshSubtree(object);
+    if (wasReady != object.HooksReady())
+        RefreshSubtree(object);
 }
 
 void Runtime::MoveSubtreeToScene(GameObject& top, Scene& target) {
@@ -424,19 +486,25 @@ void Runtime::MoveSubtreeToScene(GameObject& top, Scene& target) {
 }
 
 GameObject* Runtime::Find(std::string_view nameOrPath) const {
-    if (nameOrPath.empty()) return nullptr;
-    if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    if (nameOrPath.empty())
+        return nullptr;
+    if (nameOrPath.front() == '/')
+        nameOrPath.remove_prefix(1);
     const std::size_t slash = nameOrPath.find('/');
     for (const auto& scene : scenes_->scenes_) {
-        if (!scene->isLoaded()) continue;
+        if (!scene->isLoaded())
+            continue;
         for (Transform* root : scene->roots_) {
             if (slash == std::string_view::npos) {
-                if (GameObject* found = FindActiveByName(*root, nameOrPath)) return found;
+                if (GameObject* found = FindActiveByName(*root, nameOrPath))
+                    return found;
                 continue;
             }
-            if (root->gameObject().name() != nameOrPath.substr(0, slash)) continue;
+            if (root->gameObject().name() != nameOrPath.substr(0, slash))
+                continue;
             Transform* found = root->Find(nameOrPath.substr(slash + 1));
-            if (found && found->gameObject().activeInHierarchy()) return &found->gameObject();
+            if (found && found->gameObject().activeInHierarchy())
+                return &found->gameObject();
         }
     }
     return nullptr;
@@ -444,9 +512,11 @@ GameObject* Runtime::Find(std::string_view nameOrPath) const {
 
 GameObject* Runtime::FindWithTag(std::string_view tag) const {
     for (const auto& scene : scenes_->scenes_) {
-        if (!scene->isLoaded()) continue;
+        if (!scene->isLoaded())
+            continue;
         for (Transform* root : scene->roots_)
-            if (GameObject* found = FindActiveByTag(*root, tag)) return found;
+            if (GameObject* found = FindActiveByTag(*root, tag))
+                return found;
     }
     return nullptr;
 }
@@ -454,15 +524,16 @@ GameObject* Runtime::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> Runtime::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& scene : scenes_->scenes_) {
-        if (!scene->isLoaded()) continue;
+        if (!scene->isLoaded())
+            continue;
         for (Transform* root : scene->roots_) CollectActiveByTag(*root, tag, out);
     }
     return out;
 }
 
 void Runtime::LogHookException(Behaviour& behaviour, const char* what) {
-    Log::Error("Exception in " + Demangle(typeid(behaviour).name()) + " on '" + behaviour.gameObject().name() +
-               "': " + what);
+    Log::Error("Exception in " + Demangle(typeid(behaviour).name()) + " on '" +
+               behaviour.gameObject().name() + "': " + what);
 }
 
 void Runtime::RegisterBehaviour(Behaviour& behaviour) {
@@ -483,7 +554,8 @@ void Runtime::CompactBehaviours() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b) continue;
+        if (!b)
+            continue;
         b->runtimeSlot_ = kept;
         behaviours_[kept++] = b;
     }
@@ -492,12 +564,14 @@ void Runtime::CompactBehaviours() {
 }
 
 void Runtime::UpdateBehaviourState(Behaviour& b, bool ready) {
-    if (b.destroyed_) return;
+    if (b.destroyed_)
+        return;
     Ref<Behaviour> ref(&b);
     if (ready && !b.created_) {
         b.created_ = true;
         CallHook(b, [&b] { b.OnCreate(); });
-        if (!ref || b.destroyed_) return;
+        if (!ref || b.destroyed_)
+            return;
         ready = b.gameObject().HooksReady();
     }
     const bool wanted = ready && b.enabled_;
@@ -513,10 +587,13 @@ void Runtime::UpdateBehaviourState(Behaviour& b, bool ready) {
 void Runtime::RefreshObject(GameObject& object) {
     Ref<GameObject> objectRef(&object);
     for (auto& ref : SnapshotBehaviours(object)) {
-        if (!objectRef) return;
+        if (!objectRef)
+            return;
         Behaviour* b = ref.get();
-        if (!b) continue;
-        if (b->routineCount_ > 0 && !object.activeInHierarchy()) routines_->StopAll(*b);
+        if (!b)
+            continue;
+        if (b->routineCount_ > 0 && !object.activeInHierarchy())
+            routines_->StopAll(*b);
         UpdateBehaviourState(*b, object.HooksReady());
     }
 }
@@ -525,7 +602,8 @@ void Runtime::RefreshSubtree(GameObject& top) {
     std::vector<Ref<GameObject>> subtree;
     CollectSubtree(top, subtree);
     for (auto& ref : subtree)
-        if (GameObject* object = ref.get()) RefreshObject(*object);
+        if (GameObject* object = ref.get())
+            RefreshObject(*object);
 }
 
 }  // namespace Tamberlo::Engine

@@ -62,7 +62,8 @@ public:
     template <class T>
     T* GetSystem() const {
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
         return nullptr;
     }
 
@@ -149,8 +150,8 @@ private:
     void DestroySceneContents(Scene& scene);
 
     // Template builds.
-    GameObject& InstantiateIn(const Prefab& prefab, Scene& scene, Transform* parent, const glm::vec3* position,
-                              const glm::quat* rotation);
+    GameObject& InstantiateIn(const Prefab& prefab, Scene& scene, Transform* parent,
+                              const glm::vec3* position, const glm::quat* rotation);
     void RecordBuiltObject(GameObject& object);
     void FinishBuild();
 
@@ -197,7 +198,8 @@ template <class T>
 T* Runtime::FindObjectOfType() const {
     for (Behaviour* b : behaviours_)
         if (b && b->live())
-            if (auto* t = dynamic_cast<T*>(b)) return t;
+            if (auto* t = dynamic_cast<T*>(b))
+                return t;
     return nullptr;
 }
 

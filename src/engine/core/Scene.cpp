@@ -13,7 +13,8 @@ Scene::~Scene() {
     // Whatever is still here is freed without hooks, but must not stay known to the runtime.
     for (auto& object : objects_)
         for (auto& component : object->components_)
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) runtime_->ForgetBehaviour(*behaviour);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                runtime_->ForgetBehaviour(*behaviour);
     roots_.clear();
     objects_.clear();
 }
@@ -57,7 +58,8 @@ void Scene::InsertRoot(Transform& root, std::size_t index) {
 
 void Scene::RemoveRoot(Transform& root) {
     auto it = std::find(roots_.begin(), roots_.end(), &root);
-    if (it != roots_.end()) roots_.erase(it);
+    if (it != roots_.end())
+        roots_.erase(it);
 }
 
 }  // namespace Tamberlo::Engine

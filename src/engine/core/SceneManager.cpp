@@ -30,7 +30,9 @@ void SceneManager::RegisterBuilder(std::string name, Builder builder) {
     builders_.emplace(std::move(name), std::make_pair(index, std::move(builder)));
 }
 
-bool SceneManager::HasBuilder(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneManager::HasBuilder(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     if (!HasBuilder(name)) {
@@ -47,40 +49,49 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
         Log::Error("Scene '" + scene.name() + "' cannot be unloaded");
         return nullptr;
     }
-    const bool listed = std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
+    const bool listed =
+        std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
     if (!listed || !scene.isLoaded()) {
         Log::Error("Scene '" + scene.name() + "' is not loaded");
         return nullptr;
     }
     for (const Pending& p : pending_)
-        if (!p.load && p.scene == &scene) return p.operation;
+        if (!p.load && p.scene == &scene)
+            return p.operation;
     auto operation = std::make_shared<AsyncOperation>();
     pending_.push_back({false, scene.name(), &scene, runtime_.time().frameCount(), operation});
     return operation;
 }
 
-Scene& SceneManager::GetActiveScene() const { return active_ ? *active_ : persistentScene(); }
+Scene& SceneManager::GetActiveScene() const {
+    return active_ ? *active_ : persistentScene();
+}
 
 bool SceneManager::SetActiveScene(Scene& scene) {
-    const bool listed = std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
-    if (!listed || !scene.isLoaded()) return false;
+    const bool listed =
+        std::any_of(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (!listed || !scene.isLoaded())
+        return false;
     active_ = &scene == &persistentScene() ? nullptr : &scene;
     return true;
 }
 
 Scene* SceneManager::GetSceneAt(int index) const {
-    if (index < 0 || index >= sceneCount()) return nullptr;
+    if (index < 0 || index >= sceneCount())
+        return nullptr;
     return scenes_[static_cast<std::size_t>(index)].get();
 }
 
 Scene* SceneManager::GetSceneByName(std::string_view name) const {
     for (const auto& scene : scenes_)
-        if (scene->isLoaded() && scene->name() == name) return scene.get();
+        if (scene->isLoaded() && scene->name() == name)
+            return scene.get();
     return nullptr;
 }
 
 void SceneManager::CompletePending() {
-    if (pending_.empty()) return;
+    if (pending_.empty())
+        return;
     // Due: requested in an earlier frame (or between frames, before this one began).
     const std::int64_t frame = runtime_.time().frameCount();
     std::vector<Pending> due;
@@ -103,7 +114,8 @@ void SceneManager::Load(Pending& request) {
     // A copy, so a builder that re-registers its own name does not pull the function out from under itself.
     Builder builder = it->second.second;
     try {
-        if (builder) builder(scene);
+        if (builder)
+            builder(scene);
     } catch (const std::exception& e) {
         Log::Error("Scene '" + request.name + "' failed to build: " + e.what());
         owned.reset();
@@ -120,7 +132,8 @@ void SceneManager::Load(Pending& request) {
     std::vector<Ref<GameObject>> roots;
     for (Transform* root : scene.roots_) roots.emplace_back(&root->gameObject());
     for (auto& root : roots)
-        if (GameObject* object = root.get()) runtime_.RefreshSubtree(*object);
+        if (GameObject* object = root.get())
+            runtime_.RefreshSubtree(*object);
     request.operation->Complete();
 }
 
@@ -143,7 +156,8 @@ void SceneManager::Unload(Pending& request) {
     }
     runtime_.DestroySceneContents(*scene);
     it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == scene; });
-    if (it != scenes_.end()) scenes_.erase(it);
+    if (it != scenes_.end())
+        scenes_.erase(it);
     request.operation->Complete();
 }
 

@@ -19,8 +19,10 @@ constexpr float kFullTurnSnapDegrees = 1e-4f;
 
 float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f) wrapped += 360.0f;
-    if (wrapped >= 360.0f - kFullTurnSnapDegrees || wrapped == 0.0f) wrapped = 0.0f;
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
+    if (wrapped >= 360.0f - kFullTurnSnapDegrees || wrapped == 0.0f)
+        wrapped = 0.0f;
     return wrapped;
 }
 
@@ -29,45 +31,72 @@ glm::vec3 EulerDegrees(glm::quat q) {
     return {WrapDegrees(d.x), WrapDegrees(d.y), WrapDegrees(d.z)};
 }
 
-glm::quat FromEulerDegrees(glm::vec3 degrees) { return glm::quat(glm::radians(degrees)); }
+glm::quat FromEulerDegrees(glm::vec3 degrees) {
+    return glm::quat(glm::radians(degrees));
+}
 
-float SafeDivide(float a, float b) { return b == 0.0f ? a : a / b; }
+float SafeDivide(float a, float b) {
+    return b == 0.0f ? a : a / b;
+}
 
 Transform* FindBelow(const Transform& from, std::string_view path) {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    if (head.empty()) return nullptr;
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (head.empty())
+        return nullptr;
     for (Transform* child : from.children()) {
-        if (child->gameObject().name() != head) continue;
-        if (slash == std::string_view::npos) return child;
-        if (Transform* found = FindBelow(*child, rest)) return found;
+        if (child->gameObject().name() != head)
+            continue;
+        if (slash == std::string_view::npos)
+            return child;
+        if (Transform* found = FindBelow(*child, rest))
+            return found;
     }
     return nullptr;
 }
 }  // namespace
 
-glm::vec3 Transform::localEulerAngles() const { return EulerDegrees(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+    return EulerDegrees(localRotation_);
+}
 
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEulerDegrees(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = FromEulerDegrees(degrees);
+}
 
-glm::vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+glm::vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-void Transform::SetPosition(glm::vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(glm::vec3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(glm::quat r) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : r;
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerDegrees(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return EulerDegrees(rotation());
+}
 
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEulerDegrees(degrees)); }
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(FromEulerDegrees(degrees));
+}
 
-float Transform::angleZ() const { return WrapDegrees(glm::degrees(glm::roll(rotation()))); }
+float Transform::angleZ() const {
+    return WrapDegrees(glm::degrees(glm::roll(rotation())));
+}
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -75,7 +104,9 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(localPoint, 1.0f));
@@ -85,21 +116,26 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(worldPoint, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(glm::vec3 localDirection) const { return rotation() * localDirection; }
+glm::vec3 Transform::TransformDirection(glm::vec3 localDirection) const {
+    return rotation() * localDirection;
+}
 
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 worldDirection) const {
     return glm::inverse(rotation()) * worldDirection;
 }
 
 void Transform::RotateZ(float degrees) {
-    SetRotation(glm::normalize(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)) * rotation()));
+    SetRotation(
+        glm::normalize(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)) * rotation()));
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
-    if (newParent == parent_) return;
+    if (newParent == parent_)
+        return;
     GameObject& object = *owner_;
     // An object whose destruction has begun stays in the subtree that is being freed.
-    if (object.destroying_) return;
+    if (object.destroying_)
+        return;
     if (newParent && newParent->IsChildOf(*this)) {
         Log::Error("Cannot put '" + object.name() + "' under '" + newParent->gameObject().name() +
                    "': it is the object itself or one of its descendants");
@@ -120,7 +156,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     parent_ = newParent;
     if (newParent) {
         Scene& target = newParent->owner_->scene();
-        if (&target != object.scene_) Runtime::MoveSubtreeToScene(object, target);
+        if (&target != object.scene_)
+            Runtime::MoveSubtreeToScene(object, target);
         newParent->children_.push_back(this);
     } else {
         object.scene_->InsertRoot(*this, static_cast<std::size_t>(-1));
@@ -139,7 +176,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount())
+        return nullptr;
     return children_[static_cast<std::size_t>(index)];
 }
 
@@ -152,7 +190,8 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     auto& siblings = parent_ ? parent_->children_ : owner_->scene_->roots_;
     auto it = std::find(siblings.begin(), siblings.end(), this);
-    if (it == siblings.end()) return;
+    if (it == siblings.end())
+        return;
     siblings.erase(it);
     const int last = static_cast<int>(siblings.size());
     const int clamped = std::clamp(index, 0, last);
@@ -164,11 +203,14 @@ void Transform::SetAsLastSibling() {
     SetSiblingIndex(static_cast<int>(siblings.size()) - 1);
 }
 
-Transform* Transform::Find(std::string_view path) const { return FindBelow(*this, path); }
+Transform* Transform::Find(std::string_view path) const {
+    return FindBelow(*this, path);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     return false;
 }
 

@@ -73,7 +73,8 @@ public:
     T Optional(const JsonNode& object, std::string_view key, T defaultValue);
     /// The member key as a whole number from min to max; reports a missing member, another type or a value
     /// outside the range ("field \"x\" is out of range: 25 (allowed 1 to 20)").
-    std::optional<std::int32_t> RequireInRange(const JsonNode& object, std::string_view key, std::int32_t min, std::int32_t max);
+    std::optional<std::int32_t> RequireInRange(const JsonNode& object, std::string_view key, std::int32_t min,
+                                               std::int32_t max);
 
     /// The member key read as an enumeration E given by name (parse) or by number (0 to count - 1);
     /// typeName names E in messages. Reports a missing member, an unknown name or number, or another type.
@@ -93,7 +94,8 @@ public:
     E OptionalEnum(const JsonNode& object, std::string_view key, std::string_view typeName,
                    std::optional<E> (*parse)(std::string_view), std::int32_t count, E defaultValue) {
         const auto field = Field(object, key);
-        if (!field) return defaultValue;
+        if (!field)
+            return defaultValue;
         return EnumFrom<E>(*field, key, typeName, parse, count).value_or(defaultValue);
     }
 
@@ -110,16 +112,19 @@ private:
                               std::optional<E> (*parse)(std::string_view), std::int32_t count) {
         const NameParser byName = [parse](std::string_view text) -> std::optional<std::int32_t> {
             const std::optional<E> value = parse(text);
-            if (!value) return std::nullopt;
+            if (!value)
+                return std::nullopt;
             return static_cast<std::int32_t>(*value);
         };
         const auto raw = EnumValue(node, key, typeName, byName, count);
-        if (!raw) return std::nullopt;
+        if (!raw)
+            return std::nullopt;
         return static_cast<E>(*raw);
     }
 
-    std::optional<std::int32_t> EnumValue(const JsonNode& node, std::string_view key, std::string_view typeName,
-                                          const NameParser& byName, std::int32_t count);
+    std::optional<std::int32_t> EnumValue(const JsonNode& node, std::string_view key,
+                                          std::string_view typeName, const NameParser& byName,
+                                          std::int32_t count);
     void ReportMissing(const JsonNode& object, std::string_view key);
 
     const JsonDocument& document_;
@@ -144,15 +149,18 @@ std::optional<glm::vec3> JsonReader::As<glm::vec3>(const JsonNode& node, std::st
 template <>
 std::optional<glm::vec4> JsonReader::As<glm::vec4>(const JsonNode& node, std::string_view what);
 extern template std::optional<bool> JsonReader::Require<bool>(const JsonNode&, std::string_view);
-extern template std::optional<std::int32_t> JsonReader::Require<std::int32_t>(const JsonNode&, std::string_view);
+extern template std::optional<std::int32_t> JsonReader::Require<std::int32_t>(const JsonNode&,
+                                                                              std::string_view);
 extern template std::optional<float> JsonReader::Require<float>(const JsonNode&, std::string_view);
 extern template std::optional<double> JsonReader::Require<double>(const JsonNode&, std::string_view);
-extern template std::optional<std::string> JsonReader::Require<std::string>(const JsonNode&, std::string_view);
+extern template std::optional<std::string> JsonReader::Require<std::string>(const JsonNode&,
+                                                                            std::string_view);
 extern template std::optional<glm::vec2> JsonReader::Require<glm::vec2>(const JsonNode&, std::string_view);
 extern template std::optional<glm::vec3> JsonReader::Require<glm::vec3>(const JsonNode&, std::string_view);
 extern template std::optional<glm::vec4> JsonReader::Require<glm::vec4>(const JsonNode&, std::string_view);
 extern template bool JsonReader::Optional<bool>(const JsonNode&, std::string_view, bool);
-extern template std::int32_t JsonReader::Optional<std::int32_t>(const JsonNode&, std::string_view, std::int32_t);
+extern template std::int32_t JsonReader::Optional<std::int32_t>(const JsonNode&, std::string_view,
+                                                                std::int32_t);
 extern template float JsonReader::Optional<float>(const JsonNode&, std::string_view, float);
 extern template double JsonReader::Optional<double>(const JsonNode&, std::string_view, double);
 extern template std::string JsonReader::Optional<std::string>(const JsonNode&, std::string_view, std::string);

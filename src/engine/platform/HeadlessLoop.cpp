@@ -10,14 +10,18 @@ namespace {
 // A span this close (in frames) to a whole number of frames is taken as that number.
 constexpr double kWholeFrameTolerance = 1e-3;
 
-bool ValidFrameLength(float seconds) { return std::isfinite(seconds) && seconds > 0.0f; }
+bool ValidFrameLength(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f;
+}
 }  // namespace
 
 HeadlessLoop::HeadlessLoop(Runtime& runtime, float frameSeconds)
-    : runtime_(runtime), frameSeconds_(ValidFrameLength(frameSeconds) ? frameSeconds : kDefaultFrameSeconds) {}
+    : runtime_(runtime),
+      frameSeconds_(ValidFrameLength(frameSeconds) ? frameSeconds : kDefaultFrameSeconds) {}
 
 void HeadlessLoop::SetFrameSeconds(float seconds) {
-    if (ValidFrameLength(seconds)) frameSeconds_ = seconds;
+    if (ValidFrameLength(seconds))
+        frameSeconds_ = seconds;
 }
 
 void HeadlessLoop::Step(int frames) {
@@ -28,7 +32,8 @@ void HeadlessLoop::Step(int frames) {
 }
 
 void HeadlessLoop::StepSeconds(float seconds) {
-    if (!(seconds > 0.0f)) return;
+    if (!(seconds > 0.0f))
+        return;
     const double frames = static_cast<double>(seconds) / static_cast<double>(frameSeconds_);
     const double whole = std::round(frames);
     const double count = std::abs(frames - whole) < kWholeFrameTolerance ? whole : std::ceil(frames);
@@ -37,7 +42,8 @@ void HeadlessLoop::StepSeconds(float seconds) {
 
 bool HeadlessLoop::StepUntil(const std::function<bool()>& pred, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        if (pred()) return true;
+        if (pred())
+            return true;
         Step(1);
     }
     return pred();

@@ -27,7 +27,7 @@ TEST(BehaviourStartTest, StartsOnceInTheFirstFrameItIsLiveInCreationOrder) {
     TestRuntime t;
     GameObject& parent = t.CreateObject("Parent");
     GameObject& child = AddChild(parent, "Child");
-    auto& childRecorder = child.AddComponent<HookRecorder>(j, "child");   // created first
+    auto& childRecorder = child.AddComponent<HookRecorder>(j, "child");  // created first
     auto& parentRecorder = parent.AddComponent<HookRecorder>(j, "parent");
     GameObject& dormant = t.CreateObject("Dormant");
     dormant.SetActive(false);
@@ -50,7 +50,8 @@ TEST(BehaviourStartTest, StartsOnceInTheFirstFrameItIsLiveInCreationOrder) {
     dormant.SetActive(true);
     disabled.SetEnabled(true);
     t.Step(1);
-    EXPECT_EQ(j.Only("Start"), (Strings{"child:Start", "parent:Start", "late:Start", "dormant:Start", "disabled:Start"}));
+    EXPECT_EQ(j.Only("Start"),
+              (Strings{"child:Start", "parent:Start", "late:Start", "dormant:Start", "disabled:Start"}));
     dormant.SetActive(false);
     dormant.SetActive(true);
     t.Step(3);
@@ -84,7 +85,8 @@ TEST(BehaviourStateTest, EnabledFlagAndActiveObjectDecideLiveness) {
 TEST(BehaviourStateTest, DisabledAtCreationGetsCreateButNotEnable) {
     HookJournal j;
     TestRuntime t;
-    Engine::Prefab prefab("Thing", [&](GameObject& root) { root.AddComponent<HookRecorder>(j, "r").SetEnabled(false); });
+    Engine::Prefab prefab(
+        "Thing", [&](GameObject& root) { root.AddComponent<HookRecorder>(j, "r").SetEnabled(false); });
     GameObject& thing = t.runtime().Instantiate(prefab);
     EXPECT_EQ(j.entries(), Strings{"r:Create"});
     thing.GetComponent<HookRecorder>()->SetEnabled(true);
@@ -107,11 +109,13 @@ TEST(BehaviourStateTest, SetActiveWalksTheSubtreeParentFirst) {
     EXPECT_TRUE(j.entries().empty());
 
     root.SetActive(true);
-    EXPECT_EQ(j.entries(), (Strings{"root-a:Create", "root-a:Enable", "root-b:Create", "root-b:Enable", "child:Create",
-                                    "child:Enable", "grandchild:Create", "grandchild:Enable"}));
+    EXPECT_EQ(j.entries(),
+              (Strings{"root-a:Create", "root-a:Enable", "root-b:Create", "root-b:Enable", "child:Create",
+                       "child:Enable", "grandchild:Create", "grandchild:Enable"}));
     j.Clear();
     root.SetActive(false);
-    EXPECT_EQ(j.entries(), (Strings{"root-a:Disable", "root-b:Disable", "child:Disable", "grandchild:Disable"}));
+    EXPECT_EQ(j.entries(),
+              (Strings{"root-a:Disable", "root-b:Disable", "child:Disable", "grandchild:Disable"}));
     j.Clear();
     root.SetActive(true);
     EXPECT_EQ(j.Only("Create"), Strings{}) << "OnCreate runs only once";
@@ -146,8 +150,8 @@ TEST(BehaviourStateTest, HooksMayChangeTheHierarchyWhileItIsWalked) {
         root.AddComponent<HookRecorder>(j, "added");
     };
     root.SetActive(true);
-    EXPECT_EQ(j.entries(), (Strings{"first:Create", "first:Enable", "added:Create", "added:Enable", "second:Create",
-                                    "second:Enable"}));
+    EXPECT_EQ(j.entries(), (Strings{"first:Create", "first:Enable", "added:Create", "added:Enable",
+                                    "second:Create", "second:Enable"}));
 
     j.Clear();
     first.onEnable = nullptr;

@@ -26,7 +26,8 @@ TEST(ResourcesTest, RegisteringAgainReplacesTheTemplateInPlace) {
     Engine::Resources& resources = t.runtime().resources();
     int built = 0;
     const Prefab& first = resources.Register("Coin", Prefab("Coin", [&](Engine::GameObject&) { built = 1; }));
-    const Prefab& second = resources.Register("Coin", Prefab("GoldCoin", [&](Engine::GameObject&) { built = 2; }));
+    const Prefab& second =
+        resources.Register("Coin", Prefab("GoldCoin", [&](Engine::GameObject&) { built = 2; }));
     EXPECT_EQ(&first, &second) << "earlier pointers stay valid";
     EXPECT_EQ(first.name(), "GoldCoin");
     EXPECT_EQ(t.runtime().Instantiate(first).name(), "GoldCoin(Clone)");

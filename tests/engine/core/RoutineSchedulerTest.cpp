@@ -29,10 +29,12 @@ public:
 
     void Mark(const std::string& what) { marks.push_back(what + "@" + std::to_string(time().frameCount())); }
     void OnUpdate() override {
-        if (markUpdates) Mark("update");
+        if (markUpdates)
+            Mark("update");
     }
     void OnLateUpdate() override {
-        if (markUpdates) Mark("late");
+        if (markUpdates)
+            Mark("late");
     }
 };
 
@@ -141,9 +143,11 @@ TEST(RoutineSchedulerTest, WaitsEndInTheExpectedFrame) {
         {"game time frozen", [](TestRuntime&) { return Wait::Seconds(0.5f); }, 0.0f, 120, nullptr},
         {"real time while frozen", [](TestRuntime&) { return Wait::Realtime(0.5f); }, 0.0f, 60, "end@30"},
         {"real time at double speed", [](TestRuntime&) { return Wait::Realtime(0.5f); }, 2.0f, 60, "end@30"},
-        {"until a frame", [](TestRuntime& t) { return Wait::Until([&t] { return t.time().frameCount() >= 7; }); },
-         1.0f, 20, "end@7"},
-        {"until already true", [](TestRuntime&) { return Wait::Until([] { return true; }); }, 1.0f, 5, "end@1"},
+        {"until a frame",
+         [](TestRuntime& t) { return Wait::Until([&t] { return t.time().frameCount() >= 7; }); }, 1.0f, 20,
+         "end@7"},
+        {"until already true", [](TestRuntime&) { return Wait::Until([] { return true; }); }, 1.0f, 5,
+         "end@1"},
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +192,8 @@ TEST(RoutineSchedulerTest, RoutineStartedInUpdateWaitsForTheNextFrame) {
         RoutineHost* host = nullptr;
         bool started = false;
         void OnUpdate() override {
-            if (started) return;
+            if (started)
+                return;
             started = true;
             host->StartRoutine(WaitOnce(host, Wait::Seconds(0.0f)));
         }
@@ -203,8 +208,9 @@ TEST(RoutineSchedulerTest, AwaitingARoutineResumesInThePassWhereItFinishes) {
     auto& host = t.Spawn<RoutineHost>("Host");
     RoutineHandle handle = host.StartRoutine(Outer(&host));
     t.Step(5);
-    EXPECT_EQ(host.marks, (std::vector<std::string>{"outer.begin@0", "inner.begin@0", "inner.end@2", "outer.resumed@2",
-                                                    "instant@2", "outer.after-instant@2", "outer.end@3"}));
+    EXPECT_EQ(host.marks,
+              (std::vector<std::string>{"outer.begin@0", "inner.begin@0", "inner.end@2", "outer.resumed@2",
+                                        "instant@2", "outer.after-instant@2", "outer.end@3"}));
     EXPECT_FALSE(handle.running());
 }
 
@@ -235,10 +241,12 @@ struct StopCase {
 
 TEST(RoutineSchedulerTest, StopsWithItsObjectButNotWithItsBehaviour) {
     const StopCase cases[] = {
-        {"object deactivated", [](TestRuntime&, RoutineHost& h, const RoutineHandle&) { h.gameObject().SetActive(false); },
-         true},
+        {"object deactivated",
+         [](TestRuntime&, RoutineHost& h, const RoutineHandle&) { h.gameObject().SetActive(false); }, true},
         {"parent deactivated",
-         [](TestRuntime&, RoutineHost& h, const RoutineHandle&) { h.transform().parent()->gameObject().SetActive(false); },
+         [](TestRuntime&, RoutineHost& h, const RoutineHandle&) {
+             h.transform().parent()->gameObject().SetActive(false);
+         },
          true},
         {"object destroyed at the end of the frame",
          [](TestRuntime& t, RoutineHost& h, const RoutineHandle&) {
@@ -249,8 +257,10 @@ TEST(RoutineSchedulerTest, StopsWithItsObjectButNotWithItsBehaviour) {
         {"behaviour destroyed at once",
          [](TestRuntime& t, RoutineHost& h, const RoutineHandle&) { t.runtime().DestroyImmediate(h); }, true},
         {"StopRoutine", [](TestRuntime&, RoutineHost& h, const RoutineHandle& r) { h.StopRoutine(r); }, true},
-        {"StopAllRoutines", [](TestRuntime&, RoutineHost& h, const RoutineHandle&) { h.StopAllRoutines(); }, true},
-        {"behaviour disabled", [](TestRuntime&, RoutineHost& h, const RoutineHandle&) { h.SetEnabled(false); }, false},
+        {"StopAllRoutines", [](TestRuntime&, RoutineHost& h, const RoutineHandle&) { h.StopAllRoutines(); },
+         true},
+        {"behaviour disabled",
+         [](TestRuntime&, RoutineHost& h, const RoutineHandle&) { h.SetEnabled(false); }, false},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);

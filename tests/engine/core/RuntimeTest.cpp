@@ -24,7 +24,8 @@ public:
     int enables = 0;
     int updates = 0;
     void OnCreate() override {
-        if (throwInCreate) throw std::runtime_error("bad authoring");
+        if (throwInCreate)
+            throw std::runtime_error("bad authoring");
     }
     void OnEnable() override { ++enables; }
     void OnUpdate() override {
@@ -90,10 +91,11 @@ TEST(RuntimeFrameTest, RunsTheStepsInOrder) {
     t.runtime().resources().LoadAsync("Missing")->OnCompleted([&] { j.Add("resource:Done"); });
     j.Clear();
     t.Step(1);
-    EXPECT_EQ(j.entries(), (std::vector<std::string>{
-                               "system:FrameBegin", "probe:Start", "doomed:Start", "probe:FixedUpdate", "system:FixedStep",
-                               "probe:Update", "routine:Resume", "probe:LateUpdate", "system:FrameUpdateEnd",
-                               "doomed:Disable", "doomed:Destroy", "scene:Build", "resource:Done", "system:Render"}));
+    EXPECT_EQ(j.entries(),
+              (std::vector<std::string>{
+                  "system:FrameBegin", "probe:Start", "doomed:Start", "probe:FixedUpdate", "system:FixedStep",
+                  "probe:Update", "routine:Resume", "probe:LateUpdate", "system:FrameUpdateEnd",
+                  "doomed:Disable", "doomed:Destroy", "scene:Build", "resource:Done", "system:Render"}));
     EXPECT_EQ(t.time().frameCount(), 1);
 }
 
@@ -178,7 +180,8 @@ TEST(RuntimeHookTest, ExceptionIsLoggedWithClassAndObjectAndTheFrameGoesOn) {
     EXPECT_EQ(after.lateUpdates, 2);
     const auto errors = t.log().Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0], "Exception in Tamberlo::Testing::RuntimeTestTypes::ExplodingBehaviour on 'Bomb': kaboom");
+    EXPECT_EQ(errors[0],
+              "Exception in Tamberlo::Testing::RuntimeTestTypes::ExplodingBehaviour on 'Bomb': kaboom");
 }
 
 TEST(RuntimeHookTest, ExceptionInOnCreateStillEnablesTheBehaviour) {
@@ -221,9 +224,9 @@ TEST(RuntimeInstantiateTest, RunsHooksParentBeforeChildBeforeReturning) {
     });
     GameObject& car = t.runtime().Instantiate(prefab);
     EXPECT_EQ(car.name(), "Car(Clone)");
-    EXPECT_EQ(j.entries(), (std::vector<std::string>{"builder:Return", "root:Create", "root:Enable", "wheel:Create",
-                                                     "wheel:Enable", "hub:Create", "hub:Enable", "seat:Create",
-                                                     "seat:Enable"}));
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"builder:Return", "root:Create", "root:Enable",
+                                                     "wheel:Create", "wheel:Enable", "hub:Create",
+                                                     "hub:Enable", "seat:Create", "seat:Enable"}));
     EXPECT_EQ(car.GetComponent<Tuned>()->powerAtCreate, 7) << "authored fields are set before OnCreate";
     EXPECT_EQ(car.transform().childCount(), 2);
     EXPECT_EQ(&car.scene(), &t.runtime().scenes().GetActiveScene());
@@ -244,7 +247,8 @@ TEST(RuntimeInstantiateTest, ChildLeftInactiveIsCreatedWhenFirstActivated) {
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->gameObject().GetComponent<HookRecorder>()->created());
     panel->gameObject().SetActive(true);
-    EXPECT_EQ(j.entries(), (std::vector<std::string>{"root:Create", "root:Enable", "panel:Create", "panel:Enable"}));
+    EXPECT_EQ(j.entries(),
+              (std::vector<std::string>{"root:Create", "root:Enable", "panel:Create", "panel:Enable"}));
 }
 
 TEST(RuntimeInstantiateTest, BuilderMayInstantiateOtherTemplates) {
@@ -259,8 +263,9 @@ TEST(RuntimeInstantiateTest, BuilderMayInstantiateOtherTemplates) {
         j.Add("car-builder:Return");
     });
     GameObject& built = t.runtime().Instantiate(car, glm::vec3(10.0f, 0.0f, 0.0f), glm::quat(1, 0, 0, 0));
-    EXPECT_EQ(j.entries(), (std::vector<std::string>{"car-builder:Return", "car:Create", "car:Enable", "wheel:Create",
-                                                     "wheel:Enable", "wheel:Create", "wheel:Enable"}));
+    EXPECT_EQ(j.entries(),
+              (std::vector<std::string>{"car-builder:Return", "car:Create", "car:Enable", "wheel:Create",
+                                        "wheel:Enable", "wheel:Create", "wheel:Enable"}));
     ASSERT_EQ(built.transform().childCount(), 2);
     EXPECT_EQ(built.transform().GetChild(0)->gameObject().name(), "Wheel(Clone)");
     EXPECT_FLOAT_EQ(built.transform().GetChild(1)->position().x, 12.0f);
@@ -279,7 +284,8 @@ TEST(RuntimeInstantiateTest, PlacesUnderTheParentAtAWorldPose) {
     EXPECT_NEAR(local.transform().position().y, 1.0f, 1e-5f);
 
     const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1));
-    GameObject& placed = t.runtime().Instantiate(prefab, glm::vec3(-3.0f, 4.0f, 0.0f), turned, &holder.transform());
+    GameObject& placed =
+        t.runtime().Instantiate(prefab, glm::vec3(-3.0f, 4.0f, 0.0f), turned, &holder.transform());
     EXPECT_NEAR(placed.transform().position().x, -3.0f, 1e-5f);
     EXPECT_NEAR(placed.transform().position().y, 4.0f, 1e-5f);
     EXPECT_NEAR(placed.transform().angleZ(), 30.0f, 1e-3f);
@@ -306,7 +312,8 @@ TEST(RuntimeDestroyTest, DeferredDestroyKeepsTheObjectUntilTheEndOfTheFrame) {
     Ref<HookRecorder> victimRef(&victim);
     bool seenDuringFrame = false;
     keeper.onUpdate = [&](HookRecorder&) {
-        if (victimObject) t.runtime().Destroy(*victimObject);
+        if (victimObject)
+            t.runtime().Destroy(*victimObject);
         seenDuringFrame = victimRef && victimRef->gameObject().destroyRequested();
     };
     victim.onUpdate = [&](HookRecorder& self) {
@@ -340,7 +347,8 @@ TEST(RuntimeDestroyTest, BehaviourDestroyingItselfAndAnotherInUpdate) {
     EXPECT_FALSE(bRef);
     EXPECT_EQ(j.Only("Destroy"), (std::vector<std::string>{"c:Destroy", "a:Destroy", "b:Destroy"}));
     EXPECT_EQ(aObject.GetComponent<HookRecorder>(), nullptr) << "a destroyed only itself, not its object";
-    for (auto* behaviour : t.runtime().behaviours()) EXPECT_NE(behaviour, nullptr) << "compacted after the frame";
+    for (auto* behaviour : t.runtime().behaviours())
+        EXPECT_NE(behaviour, nullptr) << "compacted after the frame";
     t.Step(2);
     EXPECT_EQ(t.log().Count(LogLevel::Error), 0) << t.Errors();
 }
@@ -402,8 +410,8 @@ TEST(RuntimeDestroyTest, DestroyingAParentRunsDisableThenDestroyForTheWholeTree)
     const int before = t.runtime().scenes().GetActiveScene().objectCount();
     j.Clear();
     t.runtime().DestroyImmediate(parent);
-    EXPECT_EQ(j.entries(),
-              (std::vector<std::string>{"parent:Disable", "child:Disable", "child:Destroy", "parent:Destroy"}))
+    EXPECT_EQ(j.entries(), (std::vector<std::string>{"parent:Disable", "child:Disable", "child:Destroy",
+                                                     "parent:Destroy"}))
         << "a behaviour that never got OnCreate gets no OnDestroy";
     EXPECT_FALSE(childRef);
     EXPECT_EQ(t.runtime().scenes().GetActiveScene().objectCount(), before - 3);
@@ -473,7 +481,8 @@ TEST(RuntimeFindTest, FindsActiveObjectsByNamePathAndTag) {
     EXPECT_EQ(rt.Find("Canvas/Hidden/Deep"), nullptr);
     EXPECT_EQ(rt.Find("Canvas/Missing"), nullptr);
     EXPECT_EQ(rt.Find(""), nullptr);
-    EXPECT_EQ(canvas.transform().Find("Hidden/Deep"), &underHidden.transform()) << "Transform::Find sees inactive";
+    EXPECT_EQ(canvas.transform().Find("Hidden/Deep"), &underHidden.transform())
+        << "Transform::Find sees inactive";
     EXPECT_EQ(rt.FindWithTag("Player"), &button);
     EXPECT_EQ(rt.FindGameObjectsWithTag("Player"), (std::vector<GameObject*>{&button, &second}));
     EXPECT_EQ(rt.FindWithTag("player"), nullptr) << "tags are case-sensitive";

@@ -49,7 +49,8 @@ TEST(SceneManagerTest, LoadCompletesAtTheEndOfTheFrameAfterTheRequest) {
         int framesBefore;
         bool fromUpdate;
     };
-    const Case cases[] = {{"before the first frame", 0, false}, {"between frames", 3, false}, {"inside a frame", 2, true}};
+    const Case cases[] = {
+        {"before the first frame", 0, false}, {"between frames", 3, false}, {"inside a frame", 2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.Step(c.framesBefore);
@@ -102,8 +103,8 @@ TEST(SceneManagerTest, HooksRunAfterTheBuilderAndTheSceneIsNotMadeActive) {
     auto op = scenes.LoadSceneAsync("Level");
     t.Step(1);
     ASSERT_TRUE(op->isDone());
-    EXPECT_EQ(j.entries(), (Strings{"builder:Return", "world:Create", "world:Enable", "car:Create", "car:Enable",
-                                    "sky:Create", "sky:Enable"}));
+    EXPECT_EQ(j.entries(), (Strings{"builder:Return", "world:Create", "world:Enable", "car:Create",
+                                    "car:Enable", "sky:Create", "sky:Enable"}));
     Scene* level = scenes.GetSceneByName("Level");
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->isLoaded());
@@ -128,8 +129,8 @@ TEST(SceneManagerTest, TemplatesPlacedByTheBuilderWaitForTheSceneToLoad) {
         EXPECT_EQ(&t.runtime().Instantiate(car, scene).scene(), &scene);
         j.Add("builder:Return");
     });
-    EXPECT_EQ(j.entries(), (Strings{"builder:Return", "track:Create", "track:Enable", "coin:Create", "coin:Enable",
-                                    "car:Create", "car:Enable"}));
+    EXPECT_EQ(j.entries(), (Strings{"builder:Return", "track:Create", "track:Enable", "coin:Create",
+                                    "coin:Enable", "car:Create", "car:Enable"}));
     EXPECT_EQ(level.GetRootGameObjects().size(), 2u);
     EXPECT_EQ(t.runtime().Find("Track/Coin(Clone)")->transform().parent()->gameObject().name(), "Track");
 }

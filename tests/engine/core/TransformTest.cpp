@@ -29,7 +29,9 @@ float AngleGap(float a, float b) {
     return d > 180.0f ? 360.0f - d : d;
 }
 
-glm::quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
+glm::quat AboutZ(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+}
 
 struct Pose {
     glm::vec3 position;
@@ -49,11 +51,22 @@ TEST(TransformTest, WorldAndLocalRoundTripUnderRotatedScaledParents) {
     const HierarchyCase cases[] = {
         {"identity", {{0, 0, 0}, 0.0f, {1, 1, 1}}, {{0, 0, 0}, 0.0f, {1, 1, 1}}, {1, 2, 0}, {1, 2, 0}},
         {"translated", {{10, -5, 0}, 0.0f, {1, 1, 1}}, {{1, 1, 0}, 0.0f, {1, 1, 1}}, {0, 0, 0}, {11, -4, 0}},
-        {"parent turned 90", {{0, 0, 0}, 90.0f, {1, 1, 1}}, {{2, 0, 0}, 0.0f, {1, 1, 1}}, {0, 0, 0}, {0, 2, 0}},
+        {"parent turned 90",
+         {{0, 0, 0}, 90.0f, {1, 1, 1}},
+         {{2, 0, 0}, 0.0f, {1, 1, 1}},
+         {0, 0, 0},
+         {0, 2, 0}},
         {"parent scaled 2", {{1, 0, 0}, 0.0f, {2, 2, 1}}, {{1, 1, 0}, 0.0f, {1, 1, 1}}, {1, 0, 0}, {5, 2, 0}},
-        {"turned, scaled, child turned", {{3, 4, 0}, 90.0f, {2, 3, 1}}, {{1, 0, 0}, 90.0f, {0.5f, 1, 1}}, {2, 0, 0},
+        {"turned, scaled, child turned",
+         {{3, 4, 0}, 90.0f, {2, 3, 1}},
+         {{1, 0, 0}, 90.0f, {0.5f, 1, 1}},
+         {2, 0, 0},
          {0, 6, 0}},
-        {"negative scale", {{0, 0, 0}, 180.0f, {-1, 1, 1}}, {{1, 2, 0}, 0.0f, {1, 1, 1}}, {0, 0, 0}, {1, -2, 0}},
+        {"negative scale",
+         {{0, 0, 0}, 180.0f, {-1, 1, 1}},
+         {{1, 2, 0}, 0.0f, {1, 1, 1}},
+         {0, 0, 0},
+         {1, -2, 0}},
     };
     for (const HierarchyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,7 +95,8 @@ TEST(TransformTest, WorldAndLocalRoundTripUnderRotatedScaledParents) {
         ch.SetRotation(AboutZ(33.0f));
         EXPECT_LT(AngleGap(ch.angleZ(), 33.0f), 1e-3f);
         ExpectNear(ch.InverseTransformDirection(ch.TransformDirection({1, 0, 0})), {1, 0, 0});
-        ExpectNear(ch.TransformDirection({1, 0, 0}), {std::cos(glm::radians(33.0f)), std::sin(glm::radians(33.0f)), 0});
+        ExpectNear(ch.TransformDirection({1, 0, 0}),
+                   {std::cos(glm::radians(33.0f)), std::sin(glm::radians(33.0f)), 0});
     }
 }
 
@@ -116,7 +130,8 @@ TEST(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
 }
 
 TEST(TransformTest, AnglesAreDegreesFromZeroToBelow360) {
-    const float inputs[] = {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 359.5f, 360.0f, 405.0f, -90.0f, -360.0f, -725.0f};
+    const float inputs[] = {0.0f,   45.0f,  90.0f,  180.0f,  270.0f, 359.5f,
+                            360.0f, 405.0f, -90.0f, -360.0f, -725.0f};
     const float expected[] = {0.0f, 45.0f, 90.0f, 180.0f, 270.0f, 359.5f, 0.0f, 45.0f, 270.0f, 0.0f, 355.0f};
     TestRuntime t;
     Transform& tr = t.CreateObject("Spinner").transform();
@@ -216,7 +231,8 @@ TEST(TransformTest, RefusesToMakeAnObjectItsOwnAncestor) {
 
 TEST(TransformTest, ParentingIntoAnotherSceneMovesTheSubtree) {
     TestRuntime t;
-    Engine::Scene& level = t.LoadScene("Level", [](Engine::Scene& scene) { scene.CreateGameObject("Anchor"); });
+    Engine::Scene& level =
+        t.LoadScene("Level", [](Engine::Scene& scene) { scene.CreateGameObject("Anchor"); });
     Engine::Scene& persistent = t.runtime().scenes().persistentScene();
     GameObject& anchor = *level.GetRootGameObjects().front();
     GameObject& root = persistent.CreateGameObject("Root");

@@ -81,8 +81,10 @@ TEST(JsonDocumentTest, SyntaxErrorsAreReportedAtTheirPlace) {
         {"text after the document", "[1] [2]", "t.json:1:5: unexpected text after the end of the document"},
         {"invalid UTF-8 in a string", "{\"a\": \"\xff\"}", "t.json:1:8: invalid UTF-8 byte 0xff in a string"},
         {"overlong UTF-8", "[\"\xe0\x80\xaf\"]", "t.json:1:3: invalid UTF-8 sequence in a string"},
-        {"binary outside strings", std::string("\x00\x01", 2), "t.json:1:1: unexpected byte 0x00, expected a value"},
-        {"lone surrogate escape", "{\"a\": \"\\ud800\"}", "t.json:1:8: invalid \\u escape: a high surrogate must be followed by a low one"},
+        {"binary outside strings", std::string("\x00\x01", 2),
+         "t.json:1:1: unexpected byte 0x00, expected a value"},
+        {"lone surrogate escape", "{\"a\": \"\\ud800\"}",
+         "t.json:1:8: invalid \\u escape: a high surrogate must be followed by a low one"},
         {"bad escape", "[\"\\q\"]", "t.json:1:3: invalid escape in a string"},
         {"comment", "// c\n[]", "t.json:1:1: unexpected '/', expected a value"},
     };
@@ -96,24 +98,34 @@ TEST(JsonDocumentTest, SyntaxErrorsAreReportedAtTheirPlace) {
 }
 
 TEST(JsonDocumentTest, AcceptsWhatStrictJsonAllows) {
-    const char* accepted[] = {"0", "-0.5e+3", "\"\"", "[]", "{}", "\xEF\xBB\xBF{\"bom\": 1}", " \t\r\n[ null , true,false ] ",
-                              "[\"\\ud83d\\ude00 \\\" \\/ \\n\"]", "{\"\\u0041\": 1, \"A \": 2}"};
+    const char* accepted[] = {"0",
+                              "-0.5e+3",
+                              "\"\"",
+                              "[]",
+                              "{}",
+                              "\xEF\xBB\xBF{\"bom\": 1}",
+                              " \t\r\n[ null , true,false ] ",
+                              "[\"\\ud83d\\ude00 \\\" \\/ \\n\"]",
+                              "{\"\\u0041\": 1, \"A \": 2}"};
     for (const char* text : accepted) {
         const JsonDocument document = JsonDocument::Parse(text, "ok.json");
-        EXPECT_TRUE(document.IsValid()) << text << ": " << (document.Problems().empty() ? "" : document.Problems()[0]);
+        EXPECT_TRUE(document.IsValid())
+            << text << ": " << (document.Problems().empty() ? "" : document.Problems()[0]);
     }
     EXPECT_TRUE(JsonDocument::Parse("{\"\\u0041\": 1}", "k.json").ValuePosition(Pointer("/A")).has_value());
 }
 
 TEST(JsonDocumentTest, NestingIsCappedWithoutRecursion) {
     const int limit = JsonDocument::kMaxNesting;
-    const std::string atLimit = std::string(static_cast<std::size_t>(limit), '[') + std::string(static_cast<std::size_t>(limit), ']');
+    const std::string atLimit =
+        std::string(static_cast<std::size_t>(limit), '[') + std::string(static_cast<std::size_t>(limit), ']');
     EXPECT_TRUE(JsonDocument::Parse(atLimit, "deep.json").IsValid());
 
     const std::string overLimit = "[" + atLimit + "]";
     const JsonDocument tooDeep = JsonDocument::Parse(overLimit, "deep.json");
     ASSERT_FALSE(tooDeep.IsValid());
-    EXPECT_EQ(tooDeep.Problems()[0], "deep.json:1:" + std::to_string(limit + 1) + ": nesting deeper than " + std::to_string(limit) + " levels");
+    EXPECT_EQ(tooDeep.Problems()[0], "deep.json:1:" + std::to_string(limit + 1) + ": nesting deeper than " +
+                                         std::to_string(limit) + " levels");
 
     const JsonDocument huge = JsonDocument::Parse(std::string(1'000'000, '['), "huge.json");
     EXPECT_FALSE(huge.IsValid());
@@ -123,7 +135,8 @@ TEST(JsonDocumentTest, NestingIsCappedWithoutRecursion) {
 TEST(JsonDocumentTest, EveryTruncationOfAValidDocumentIsRejectedCleanly) {
     const std::string text = kSample;
     for (std::size_t length = 0; length + 1 < text.size(); ++length) {
-        const JsonDocument document = JsonDocument::Parse(std::string_view(text).substr(0, length), "cut.json");
+        const JsonDocument document =
+            JsonDocument::Parse(std::string_view(text).substr(0, length), "cut.json");
         EXPECT_FALSE(document.IsValid()) << length;
         EXPECT_EQ(document.Problems().size(), 1u) << length;
     }
@@ -141,15 +154,19 @@ TEST(JsonDocumentTest, AgreesWithNlohmannOnEverySingleByteCorruption) {
             text[i] = static_cast<char>(replacement);
             const JsonDocument document = JsonDocument::Parse(text, "flip.json");
             const bool strictAccepts = nlohmann::json::accept(text);
-            const bool duplicate = !document.IsValid() && document.Problems()[0].find("duplicate field") != std::string::npos;
+            const bool duplicate =
+                !document.IsValid() && document.Problems()[0].find("duplicate field") != std::string::npos;
             const bool hasNul = text.find('\0') != std::string::npos;
-            EXPECT_EQ(document.IsValid(), strictAccepts && !duplicate && !hasNul) << "byte " << i << " -> " << static_cast<int>(replacement) << ": " << (document.Problems().empty() ? "" : document.Problems()[0]);
+            EXPECT_EQ(document.IsValid(), strictAccepts && !duplicate && !hasNul)
+                << "byte " << i << " -> " << static_cast<int>(replacement) << ": "
+                << (document.Problems().empty() ? "" : document.Problems()[0]);
         }
     }
 }
 
 TEST(JsonDocumentTest, LoadReadsAFileAndNamesItInMessages) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tamberlo-jsondocument-test";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tamberlo-jsondocument-test";
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "bad.json";
     {

@@ -15,8 +15,10 @@ using ::testing::ElementsAre;
 enum class Shade : std::int32_t { LIGHT = 0, DARK = 1 };
 
 std::optional<Shade> ParseShade(std::string_view text) {
-    if (text == "LIGHT") return Shade::LIGHT;
-    if (text == "DARK") return Shade::DARK;
+    if (text == "LIGHT")
+        return Shade::LIGHT;
+    if (text == "DARK")
+        return Shade::DARK;
     return std::nullopt;
 }
 
@@ -78,11 +80,14 @@ TEST_F(JsonReaderTest, EachBadReadIsReportedAtTheValue) {
     const Case cases[] = {
         {"missing field", [&] { return reader_.Require<std::int32_t>(root, "levelNum").has_value(); },
          "r.json:1:1: missing field \"levelNum\""},
-        {"string for a whole number", [&] { return reader_.Require<std::int32_t>(root, "wrongInt").has_value(); },
+        {"string for a whole number",
+         [&] { return reader_.Require<std::int32_t>(root, "wrongInt").has_value(); },
          "r.json:7:15: field \"wrongInt\" must be a whole number, found \"two\""},
-        {"fraction for a whole number", [&] { return reader_.Require<std::int32_t>(root, "fraction").has_value(); },
+        {"fraction for a whole number",
+         [&] { return reader_.Require<std::int32_t>(root, "fraction").has_value(); },
          "r.json:8:15: field \"fraction\" must be a whole number, found the number 2.5"},
-        {"whole number beyond 32 bits", [&] { return reader_.Require<std::int32_t>(root, "huge").has_value(); },
+        {"whole number beyond 32 bits",
+         [&] { return reader_.Require<std::int32_t>(root, "huge").has_value(); },
          "r.json:9:11: field \"huge\" is out of range for a 32-bit whole number: 3000000000"},
         {"number beyond float", [&] { return reader_.Require<float>(root, "tooBigFloat").has_value(); },
          "r.json:10:18: field \"tooBigFloat\" is out of range for a number: 1e+39"},
@@ -94,13 +99,23 @@ TEST_F(JsonReaderTest, EachBadReadIsReportedAtTheValue) {
          "r.json:11:18: field \"shortVector\" must be an array of 3 numbers, found an array"},
         {"bad vector element", [&] { return reader_.Require<glm::vec3>(root, "badElement").has_value(); },
          "r.json:12:21: field \"badElement\" element 1 must be a number, found \"y\""},
-        {"unknown enum name", [&] { return reader_.RequireEnum<Shade>(root, "shadeUnknown", "Shade", &ParseShade, 2).has_value(); },
+        {"unknown enum name",
+         [&] {
+             return reader_.RequireEnum<Shade>(root, "shadeUnknown", "Shade", &ParseShade, 2).has_value();
+         },
          "r.json:15:19: field \"shadeUnknown\" names no Shade: \"dark\""},
-        {"enum number out of range", [&] { return reader_.RequireEnum<Shade>(root, "shadeOutOfRange", "Shade", &ParseShade, 2).has_value(); },
+        {"enum number out of range",
+         [&] {
+             return reader_.RequireEnum<Shade>(root, "shadeOutOfRange", "Shade", &ParseShade, 2).has_value();
+         },
          "r.json:16:22: field \"shadeOutOfRange\" is out of range: 2 is no Shade (0 to 1)"},
-        {"enum of another type", [&] { return reader_.RequireEnum<Shade>(root, "shadeWrongType", "Shade", &ParseShade, 2).has_value(); },
+        {"enum of another type",
+         [&] {
+             return reader_.RequireEnum<Shade>(root, "shadeWrongType", "Shade", &ParseShade, 2).has_value();
+         },
          "r.json:17:21: field \"shadeWrongType\" must be a Shade name or number, found an array"},
-        {"whole number outside its range", [&] { return reader_.RequireInRange(root, "level", 1, 20).has_value(); },
+        {"whole number outside its range",
+         [&] { return reader_.RequireInRange(root, "level", 1, 20).has_value(); },
          "r.json:18:12: field \"level\" is out of range: 25 (allowed 1 to 20)"},
         {"array for an object", [&] { return reader_.RequireObject(root, "list").has_value(); },
          "r.json:20:11: field \"list\" must be an object, found an array"},
@@ -117,7 +132,8 @@ TEST_F(JsonReaderTest, EachBadReadIsReportedAtTheValue) {
 TEST_F(JsonReaderTest, OptionalReadsReportAWrongTypeAndKeepTheDefault) {
     const JsonNode root = reader_.Root();
     EXPECT_EQ(reader_.Optional<float>(root, "name", 1.5f), 1.5f);
-    EXPECT_EQ(reader_.OptionalEnum<Shade>(root, "shadeUnknown", "Shade", &ParseShade, 2, Shade::LIGHT), Shade::LIGHT);
+    EXPECT_EQ(reader_.OptionalEnum<Shade>(root, "shadeUnknown", "Shade", &ParseShade, 2, Shade::LIGHT),
+              Shade::LIGHT);
     EXPECT_FALSE(reader_.OptionalArray(root, "absent").has_value());
     EXPECT_FALSE(reader_.OptionalArray(root, "name").has_value());
     EXPECT_EQ(reader_.Problems().size(), 3u);
@@ -136,7 +152,9 @@ TEST_F(JsonReaderTest, ElementsCarryTheirPlaces) {
     EXPECT_TRUE(reader_.ExpectObject(elements[0], "an entry"));
     EXPECT_FALSE(reader_.ExpectObject(elements[1], "an entry"));
     reader_.Require<std::int32_t>(elements[0], "id");
-    EXPECT_THAT(reader_.Problems(), ElementsAre("r.json:20:17: an entry must be an object, found the number 4", "r.json:20:13: missing field \"id\""));
+    EXPECT_THAT(reader_.Problems(),
+                ElementsAre("r.json:20:17: an entry must be an object, found the number 4",
+                            "r.json:20:13: missing field \"id\""));
     EXPECT_TRUE(reader_.Elements(reader_.Root()).empty());
 }
 

@@ -1,0 +1,136 @@
+#include "devtools/HeadlessLevelRun.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "content/GameContent.h"
+#include "core/GameChannels.h"
+#include "core/GameController.h"
+#include "core/GameSettings.h"
+#include "core/LevelTaskType.h"
+#include "core/PersistManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/HeadlessLoop.h"
+#include "engine/prefs/MemoryPlayerPrefs.h"
+#include "shell/SceneController.h"
+
+namespace Tamberlo {
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kSetUpFrameLimit = 60 * 10;
+
+std::string Fixed3(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+    return text;
+}
+
+// Keeps the store installed for exactly the lifetime of the run.
+struct StoreScope {
+    Engine::MemoryPlayerPrefs store;
+    explicit StoreScope() {
+        PersistManager::SetStore(&store);
+        GameSettings::ResetToInitialValues();
+    }
+    ~StoreScope() { PersistManager::SetStore(nullptr); }
+};
+
+}  // namespace
+
+std::string HeadlessLevelRun::Outcome::ToJsonLine() const {
+    std::string line = "{\"episode\":\"" + ToString(level.episode) + "\",\"level\":" + std::to_string(level.levelNum);
+    line += ",\"status\":\"" + (endStatus ? ToString(*endStatus) : std::string("UNFINISHED")) + "\"";
+    line += ",\"verdict\":\"" + (result ? ToString(result->status) : std::string("NONE")) + "\"";
+    line += ",\"stars\":" + std::to_string(result ? result->stars : 0);
+    line += ",\"tasks\":[";
+    if (result) {
+        bool first = true;
+        for (const auto& task : result->levelTaskResults) {
+            if (!first) line += ",";
+            first = false;
+            line += "{\"type\":\"" + ToString(task.taskType) + "\",\"passed\":" + (task.passed ? "true" : "false") +
+                    ",\"value\":" + Fixed3(task.valueAchieved) + ",\"target\":" + Fixed3(task.minimalValueToAchieve) +
+                    ",\"stars\":" + std::to_string(task.stars) + "}";
+        }
+    }
+    line += "],\"playTime\":" + Fixed3(playSeconds) + ",\"coins\":" + std::to_string(coins) + "}";
+    return line;
+}
+
+std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& settings, std::string& error) {
+    Engine::LogCapture log(true);
+    StoreScope storeScope;
+    Outcome outcome;
+    outcome.level = settings.level;
+    {
+        Engine::Runtime runtime(settings.seed);
+        Engine::HeadlessLoop loop(runtime, kFrameSeconds);
+        const auto problems = GameContent::Install(runtime, settings.assetDir);
+        if (!problems.empty()) {
+            error = problems.front();
+            return std::nullopt;
+        }
+        const GameChannels channels = GameChannels::FindIn(runtime.assets());
+        channels.itemCollect->ItemCollected.AddFunction(&outcome, [&outcome](int amount, CollectableType type) {
+            if (type == CollectableType::COIN) outcome.coins += amount;
+        });
+        channels.gameEnded->GameEnded.AddFunction(&outcome, [&outcome](GameEndedStatus status) {
+            if (!outcome.endStatus && GameController::GameStateValue() == GameState::STATE_PLAY)
+                outcome.endStatus = status;
+        });
+
+        GameContent::BuildPersistentScene(runtime);
+        loop.StepUntil([&] { return runtime.scenes().sceneCount() == 2; }, kSetUpFrameLimit);
+
+        // What the menu does before it starts a level.
+        if (settings.vehicle) {
+            GameSettings::SetVehicleIndex(*settings.vehicle);
+            GameSettings::SetVehicleTransportableIndex(*settings.vehicle);
+        }
+        GameSettings::InitVehicleSet();
+        GameSettings::InitEpisodeStarsList();
+        GameSettings::InitLockedVehicles();
+        GameSettings::InitUnlockedLevelsNum();
+        GameSettings::SetCurrentEpisode(settings.level.episode);
+        GameSettings::SetCurrentLevel(settings.level.levelNum);
+        GameSettings::SHOW_START_GAME_POPUP = true;
+        SceneController* sceneController = SceneController::Instance();
+        if (!sceneController) {
+            error = "the scene controller did not start";
+            return std::nullopt;
+        }
+        loop.StepUntil([&] { return !sceneController->isFading; }, kSetUpFrameLimit);
+        sceneController->SetCurrentSceneName("GameScene");
+        sceneController->FadeAndLoadScene("GameScene", true);
+        const bool ready = loop.StepUntil(
+            [] { return GameController::Instance && GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY; },
+            kSetUpFrameLimit);
+        if (!ready || !GameController::Instance->currentGameLevelData) {
+            error = "level " + settings.level.ToString() + " could not be set up";
+            return std::nullopt;
+        }
+
+        // The start popup's play button.
+        runtime.time().SetTimeScale(1.0f);
+        GameController::Instance->StartGame();
+        const double playStart = runtime.time().time();
+        while (GameController::GameStateValue() != GameState::STATE_ENDED &&
+               runtime.time().time() - playStart < settings.maxSeconds) {
+            loop.Step(1);
+            if (settings.driver && GameController::GameStateValue() == GameState::STATE_PLAY) settings.driver(runtime);
+        }
+        outcome.playSeconds = static_cast<float>(runtime.time().time() - playStart);
+        if (GameController::Instance) {
+            if (const GameEndResult* result = GameController::Instance->GetGameEndResult()) outcome.result = *result;
+        }
+        channels.itemCollect->ItemCollected.RemoveFunction(&outcome);
+        channels.gameEnded->GameEnded.RemoveFunction(&outcome);
+    }
+    outcome.errors = log.Texts(Engine::LogLevel::Error);
+    return outcome;
+}
+
+}  // namespace Tamberlo

@@ -121,7 +121,15 @@ private:
         std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
         bool removed = false;
     };
-    enum class Change : std::int32_t { PointerDown, PointerMove, PointerUp, Key, PadButton, PadAxis, PadRemoved };
+    enum class Change : std::int32_t {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Key,
+        PadButton,
+        PadAxis,
+        PadRemoved
+    };
     struct Event {
         Change change;
         std::int64_t id = 0;

@@ -2,9 +2,7 @@
 
 #include <cairo.h>
 
-#include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -19,7 +17,9 @@ constexpr float kFirstFrameSeconds = 1.0f / 60.0f;
 // A minimised window is not shown, and vsync may then stop pacing the loop.
 constexpr Uint32 kMinimisedDelayMs = 16;
 
-bool IsOpenGl(std::string_view name) { return name == "opengl" || name == "opengles2" || name == "opengles"; }
+bool IsOpenGl(std::string_view name) {
+    return name == "opengl" || name == "opengles2" || name == "opengles";
+}
 
 }  // namespace
 
@@ -27,15 +27,19 @@ SdlApplication::Options SdlApplication::OptionsFromArguments(int argc, const cha
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i] ? argv[i] : "";
-        if (arg == "--fullscreen") options.fullscreen = true;
-        if (arg == "--windowed") options.fullscreen = false;
+        if (arg == "--fullscreen")
+            options.fullscreen = true;
+        if (arg == "--windowed")
+            options.fullscreen = false;
     }
     return options;
 }
 
 SdlApplication::SdlApplication(Options options) : options_(std::move(options)) {}
 
-SdlApplication::~SdlApplication() { Close(); }
+SdlApplication::~SdlApplication() {
+    Close();
+}
 
 void SdlApplication::Fail(std::string message) {
     lastError_ = std::move(message);
@@ -43,7 +47,8 @@ void SdlApplication::Fail(std::string message) {
 }
 
 bool SdlApplication::Open() {
-    if (isOpen()) return true;
+    if (isOpen())
+        return true;
     lastError_.clear();
     if (options_.videoDriver.empty()) {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -62,9 +67,10 @@ bool SdlApplication::Open() {
     }
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    if (options_.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
     if (!window_) {
         Fail(std::string("Could not open the window: ") + SDL_GetError());
         Close();
@@ -84,7 +90,8 @@ bool SdlApplication::Open() {
 
 bool SdlApplication::CreateRenderer() {
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-    if (options_.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    if (options_.vsync)
+        flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (renderer_) {
         SDL_RendererInfo info{};
@@ -96,8 +103,10 @@ bool SdlApplication::CreateRenderer() {
             if (IsOpenGl(name) && SDL_GL_SetSwapInterval(-1) == 0) {
                 vsync = "adaptive vsync";
             } else {
-                if (IsOpenGl(name)) SDL_GL_SetSwapInterval(1);
-                vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) ? "vsync" : "no vsync (refused by the driver)";
+                if (IsOpenGl(name))
+                    SDL_GL_SetSwapInterval(1);
+                vsync =
+                    (info.flags & SDL_RENDERER_PRESENTVSYNC) ? "vsync" : "no vsync (refused by the driver)";
             }
         }
         rendererDescription_ = name + ", " + vsync;
@@ -106,7 +115,8 @@ bool SdlApplication::CreateRenderer() {
     }
     const std::string reason = SDL_GetError();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         Fail("Could not create a renderer (accelerated: " + reason + "; software: " + SDL_GetError() + ")");
         return false;
@@ -119,18 +129,22 @@ bool SdlApplication::CreateRenderer() {
 void SdlApplication::EnsureFrameTarget() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (frame_ && w == frameWidth_ && h == frameHeight_) return;
+    if (frame_ && w == frameWidth_ && h == frameHeight_)
+        return;
     SDL_SetRenderTarget(renderer_, nullptr);
-    if (frame_) SDL_DestroyTexture(frame_);
+    if (frame_)
+        SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     frameWidth_ = w;
     frameHeight_ = h;
     // Frames are drawn into a texture first so that a screenshot can read the finished frame at any
     // time; once presented, the window's back buffer holds nothing defined.
-    if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return;
+    if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_))
+        return;
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!frame_) {
-        Log::Warning(std::string("Drawing straight to the window (no frame texture: ") + SDL_GetError() + ")");
+        Log::Warning(std::string("Drawing straight to the window (no frame texture: ") + SDL_GetError() +
+                     ")");
         return;
     }
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
@@ -141,20 +155,26 @@ void SdlApplication::Close() {
     backend_.reset();
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
     controllers_.clear();
-    if (frame_) SDL_DestroyTexture(frame_);
+    if (frame_)
+        SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     frameWidth_ = frameHeight_ = 0;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_)
+        SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (subsystems_ & SDL_INIT_GAMECONTROLLER) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (subsystems_ & SDL_INIT_VIDEO) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (subsystems_ & SDL_INIT_GAMECONTROLLER)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (subsystems_ & SDL_INIT_VIDEO)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     subsystems_ = 0;
 }
 
 void SdlApplication::Attach(Runtime& runtime) {
-    if (attached_ == &runtime || !backend_) return;
+    if (attached_ == &runtime || !backend_)
+        return;
     Detach();
     attached_ = &runtime;
     // The runtime may go first; its render system then tells us, so Detach never reaches it.
@@ -163,14 +183,16 @@ void SdlApplication::Attach(Runtime& runtime) {
 }
 
 void SdlApplication::Detach() {
-    if (!attached_) return;
+    if (!attached_)
+        return;
     Runtime& runtime = *attached_;
     attached_ = nullptr;
     RenderSystem::Of(runtime).SetBackend(nullptr);
 }
 
 int SdlApplication::Run(Runtime& runtime) {
-    if (!Open()) return 1;
+    if (!Open())
+        return 1;
     while (RunFrame(runtime)) {
     }
     Detach();
@@ -178,43 +200,52 @@ int SdlApplication::Run(Runtime& runtime) {
 }
 
 bool SdlApplication::RunFrame(Runtime& runtime) {
-    if (!isOpen() || quitRequested_) return false;
+    if (!isOpen() || quitRequested_)
+        return false;
     Attach(runtime);
     Input& input = Input::Of(runtime);
 
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, &input);
-    if (quitRequested_) return false;
+    if (quitRequested_)
+        return false;
 
     EnsureFrameTarget();
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
     input.SetScreenSize({frameWidth_, frameHeight_});
     if (windowW > 0 && windowH > 0)
-        input.SetPixelsPerPoint({static_cast<float>(frameWidth_) / windowW, static_cast<float>(frameHeight_) / windowH});
+        input.SetPixelsPerPoint(
+            {static_cast<float>(frameWidth_) / windowW, static_cast<float>(frameHeight_) / windowH});
 
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const float seconds = lastCounter_ == 0 ? kFirstFrameSeconds
-                                            : static_cast<float>(static_cast<double>(now - lastCounter_) /
-                                                                 static_cast<double>(SDL_GetPerformanceFrequency()));
+    const float seconds = lastCounter_ == 0
+                              ? kFirstFrameSeconds
+                              : static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                                   static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
 
-    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    if (frame_)
+        SDL_SetRenderTarget(renderer_, frame_);
     runtime.Frame(seconds);
     if (frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_Delay(kMinimisedDelayMs);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+        SDL_Delay(kMinimisedDelayMs);
     return !quitRequested_;
 }
 
 void SdlApplication::LoseFocus(Input* input) {
-    if (!focused_) return;
+    if (!focused_)
+        return;
     focused_ = false;
-    if (input) input->ReleaseAll();
-    if (onFocusLost) onFocusLost();
+    if (input)
+        input->ReleaseAll();
+    if (onFocusLost)
+        onFocusLost();
 }
 
 void SdlApplication::HandleEvent(const SDL_Event& event, Input* input) {
@@ -246,10 +277,13 @@ void SdlApplication::HandleEvent(const SDL_Event& event, Input* input) {
         case SDL_RENDER_DEVICE_RESET:
             ++deviceResets_;
             Log::Info(event.type == SDL_RENDER_DEVICE_RESET ? "Render device reset; rebuilding textures"
-                                                             : "Render targets reset; rebuilding textures");
-            if (backend_) backend_->OnDeviceReset();
-            if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
-            if (frame_) SDL_DestroyTexture(frame_);
+                                                            : "Render targets reset; rebuilding textures");
+            if (backend_)
+                backend_->OnDeviceReset();
+            if (frame_)
+                SDL_SetRenderTarget(renderer_, nullptr);
+            if (frame_)
+                SDL_DestroyTexture(frame_);
             frame_ = nullptr;
             frameWidth_ = frameHeight_ = 0;
             EnsureFrameTarget();
@@ -277,26 +311,31 @@ void SdlApplication::HandleEvent(const SDL_Event& event, Input* input) {
                 controllers_.erase(it);
                 Log::Info("Game controller disconnected");
             }
-            if (input) input->HandleEvent(event);
+            if (input)
+                input->HandleEvent(event);
             return;
         }
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) SetFullscreen(!fullscreen());
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+                SetFullscreen(!fullscreen());
             break;
         default:
             break;
     }
-    if (input) input->HandleEvent(event);
+    if (input)
+        input->HandleEvent(event);
 }
 
 void SdlApplication::SetFullscreen(bool fullscreen) {
-    if (!window_) return;
+    if (!window_)
+        return;
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("Could not change full screen: ") + SDL_GetError());
 }
 
 bool SdlApplication::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 bool SdlApplication::Screenshot(const std::string& path) {
@@ -305,7 +344,8 @@ bool SdlApplication::Screenshot(const std::string& path) {
         return false;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+    if (frame_)
+        SDL_SetRenderTarget(renderer_, frame_);
     int w = 0, h = 0;
     if (frame_) {
         w = frameWidth_;
@@ -340,7 +380,8 @@ bool SdlApplication::Screenshot(const std::string& path) {
     }
     cairo_surface_destroy(surface);
     SDL_SetRenderTarget(renderer_, previous);
-    if (!ok) Log::Error("Could not save a screenshot to '" + path + "': " + reason);
+    if (!ok)
+        Log::Error("Could not save a screenshot to '" + path + "': " + reason);
     return ok;
 }
 

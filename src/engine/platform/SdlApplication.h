@@ -26,7 +26,8 @@ public:
         int height = 720;                ///< window height, window coordinates
         bool fullscreen = false;         ///< start on the whole desktop
         bool vsync = true;               ///< wait for the display between frames
-        std::string videoDriver;         ///< SDL video driver to use ("x11", "offscreen", "dummy"); empty: SDL's choice
+        std::string
+            videoDriver;  ///< SDL video driver to use ("x11", "offscreen", "dummy"); empty: SDL's choice
     };
 
     /// Options from a command line: "--fullscreen" and "--windowed" (the last one wins); other

@@ -11,16 +11,19 @@ namespace Tamberlo::Engine {
 FontCache::FontCache() {
     // TTF_Init counts its callers, so each cache may start and stop it independently.
     ready_ = TTF_Init() == 0;
-    if (!ready_) Log::Error(std::string("Could not start SDL_ttf: ") + TTF_GetError());
+    if (!ready_)
+        Log::Error(std::string("Could not start SDL_ttf: ") + TTF_GetError());
 }
 
 FontCache::~FontCache() {
     fonts_.clear();
-    if (ready_) TTF_Quit();
+    if (ready_)
+        TTF_Quit();
 }
 
 Font* FontCache::Get(FontStyle style, int pixelSize) {
-    if (!ready_) return nullptr;
+    if (!ready_)
+        return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const auto key = std::make_pair(style, pixelSize);
     auto it = fonts_.find(key);

@@ -16,10 +16,10 @@ class HeadlessRenderBackend : public RenderBackend {
 public:
     /// One DrawTriangles call.
     struct DrawRecord {
-        TextureHandle texture = 0;           ///< 0 for plain colour
-        std::vector<Vertex> vertices;        ///< as given, target pixels
-        std::vector<int> indices;            ///< as given
-        std::optional<PixelRect> clip;       ///< the clip in force
+        TextureHandle texture = 0;      ///< 0 for plain colour
+        std::vector<Vertex> vertices;   ///< as given, target pixels
+        std::vector<int> indices;       ///< as given
+        std::optional<PixelRect> clip;  ///< the clip in force
     };
 
     /// A back end with a target of size pixels (1920 x 1080 by default).
@@ -51,7 +51,8 @@ public:
     /// Remembers the clip for the records that follow.
     void SetClip(std::optional<PixelRect> clip) override;
     /// Counts the call and, while recording, keeps a copy of it.
-    void DrawTriangles(TextureHandle texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void DrawTriangles(TextureHandle texture, std::span<const Vertex> vertices,
+                       std::span<const int> indices) override;
 
     /// Keeps (true, the default) or only counts the draws.
     void SetRecording(bool recording) { recording_ = recording; }

@@ -18,20 +18,25 @@ namespace {
 constexpr double kCountTolerance = 1e-4;
 
 float SpriteAspect(const Sprite* sprite) {
-    if (!sprite || sprite->pixelSize().y <= 0.0f) return 1.0f;
+    if (!sprite || sprite->pixelSize().y <= 0.0f)
+        return 1.0f;
     return sprite->pixelSize().x / sprite->pixelSize().y;
 }
 
 }  // namespace
 
 void ParticleSystem::OnCreate() {
-    if (playOnAwake) Play();
+    if (playOnAwake)
+        Play();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(time().deltaTime()); }
+void ParticleSystem::OnUpdate() {
+    Simulate(time().deltaTime());
+}
 
 void ParticleSystem::Play() {
-    if (playing_) return;
+    if (playing_)
+        return;
     playing_ = true;
     cycleDone_ = false;
     cycleTime_ = 0.0;
@@ -43,10 +48,13 @@ void ParticleSystem::Stop() {
     cycleDone_ = false;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     Random& random = runtime().random();
     const Transform& t = transform();
     const glm::vec2 origin(t.position());
@@ -59,7 +67,8 @@ void ParticleSystem::Emit(int count) {
         p.size = random.Range(startSize.min, startSize.max);
         p.color = glm::mix(startColor.a, startColor.b, random.Value());
         const float turn = glm::radians(random.Range(-spreadAngle * 0.5f, spreadAngle * 0.5f));
-        const glm::vec2 dir(up.x * std::cos(turn) - up.y * std::sin(turn), up.x * std::sin(turn) + up.y * std::cos(turn));
+        const glm::vec2 dir(up.x * std::cos(turn) - up.y * std::sin(turn),
+                            up.x * std::sin(turn) + up.y * std::cos(turn));
         p.velocity = dir * speed;
         p.position = origin;
         if (shapeRadius > 0.0f) {
@@ -72,13 +81,16 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitBurstsBetween(double from, double to) {
-    if (!emissionEnabled) return;
+    if (!emissionEnabled)
+        return;
     for (const ParticleBurst& burst : bursts)
-        if (burst.time >= from && burst.time < to) Emit(burst.count);
+        if (burst.time >= from && burst.time < to)
+            Emit(burst.count);
 }
 
 void ParticleSystem::Simulate(float seconds) {
-    if (!(seconds > 0.0f)) return;
+    if (!(seconds > 0.0f))
+        return;
     const float fall = kGravity * gravityModifier * seconds;
     std::erase_if(particles_, [seconds](Particle& p) {
         p.age += seconds;
@@ -92,9 +104,11 @@ void ParticleSystem::Simulate(float seconds) {
     if (playing_ && !cycleDone_) {
         double emittingSeconds = seconds;
         if (duration <= 0.0f) {
-            if (!looping) cycleDone_ = true, emittingSeconds = 0.0;
+            if (!looping)
+                cycleDone_ = true, emittingSeconds = 0.0;
         } else {
-            if (!looping) emittingSeconds = std::min<double>(cycleTime_ + seconds, duration) - cycleTime_;
+            if (!looping)
+                emittingSeconds = std::min<double>(cycleTime_ + seconds, duration) - cycleTime_;
             double remaining = seconds;
             while (true) {
                 const double end = cycleTime_ + remaining;
@@ -126,7 +140,8 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 Bounds2D ParticleSystem::bounds() const {
-    if (particles_.empty()) return Bounds2D::At(glm::vec2(transform().position()));
+    if (particles_.empty())
+        return Bounds2D::At(glm::vec2(transform().position()));
     const float aspect = SpriteAspect(sprite);
     Bounds2D box = Bounds2D::At(particles_.front().position);
     for (const Particle& p : particles_) {
@@ -138,7 +153,8 @@ Bounds2D ParticleSystem::bounds() const {
 }
 
 void ParticleSystem::Render(RenderContext& context) {
-    if (particles_.empty()) return;
+    if (particles_.empty())
+        return;
     const float aspect = SpriteAspect(sprite);
     const float z = transform().position().z;
     TextureHandle texture = 0;
@@ -147,18 +163,21 @@ void ParticleSystem::Render(RenderContext& context) {
         for (const Particle& p : particles_) largest = std::max(largest, p.size);
         const float pixels = largest * context.view.PixelsPerUnit(glm::vec3(particles_.front().position, z));
         texture = context.textures.Get(*sprite, pixels / std::max(sprite->pixelSize().y, 1.0f)).handle;
-        if (texture == 0) return;
+        if (texture == 0)
+            return;
     }
     context.vertices.clear();
     context.indices.clear();
     for (const Particle& p : particles_) {
         const glm::vec3 world(p.position, z);
         const auto centre = context.view.WorldToPixel(world);
-        if (!centre) continue;
+        if (!centre)
+            continue;
         const float half = p.size * 0.5f * context.view.PixelsPerUnit(world);
         const glm::vec2 extent(half * aspect, half);
         glm::vec4 color = p.color;
-        if (fadeOut) color.a *= std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f);
+        if (fadeOut)
+            color.a *= std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f);
         const int base = static_cast<int>(context.vertices.size());
         context.vertices.push_back({*centre + glm::vec2(-extent.x, -extent.y), color, {0.0f, 0.0f}});
         context.vertices.push_back({*centre + glm::vec2(extent.x, -extent.y), color, {1.0f, 0.0f}});

@@ -16,16 +16,19 @@
 namespace Tamberlo::Engine {
 
 RenderSystem::RenderSystem()
-    : textures_(std::make_unique<TextureCache>(headless_)), text_(std::make_unique<TextRenderer>(fonts_, headless_)) {}
+    : textures_(std::make_unique<TextureCache>(headless_)),
+      text_(std::make_unique<TextRenderer>(fonts_, headless_)) {}
 
 RenderSystem::~RenderSystem() {
     text_.reset();
     textures_.reset();
-    if (auto released = std::move(onReleased_)) released();
+    if (auto released = std::move(onReleased_))
+        released();
 }
 
 RenderSystem& RenderSystem::Of(Runtime& runtime) {
-    if (auto* system = runtime.GetSystem<RenderSystem>()) return *system;
+    if (auto* system = runtime.GetSystem<RenderSystem>())
+        return *system;
     return runtime.AddSystem<RenderSystem>();
 }
 
@@ -43,7 +46,8 @@ void RenderSystem::SetBackend(RenderBackend* backend, std::function<void()> onRe
     backend_ = next;
     textures_ = std::make_unique<TextureCache>(*backend_);
     text_ = std::make_unique<TextRenderer>(fonts_, *backend_);
-    if (released) released();
+    if (released)
+        released();
 }
 
 RenderSystem::OverlayId RenderSystem::AddOverlay(std::function<void(RenderBackend&)> overlay) {
@@ -55,7 +59,8 @@ RenderSystem::OverlayId RenderSystem::AddOverlay(std::function<void(RenderBacken
 void RenderSystem::RemoveOverlay(OverlayId id) {
     // Emptied rather than erased, so that an overlay removing itself or another mid-loop is safe.
     for (auto& [key, overlay] : overlays_)
-        if (key == id) overlay = nullptr;
+        if (key == id)
+            overlay = nullptr;
 }
 
 void RenderSystem::OnRender(Runtime& runtime) {
@@ -68,14 +73,16 @@ void RenderSystem::OnRender(Runtime& runtime) {
     const auto& behaviours = runtime.behaviours();
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
-        if (!b || !b->live()) continue;
+        if (!b || !b->live())
+            continue;
         if (auto* camera = dynamic_cast<Camera*>(b)) {
             cameras_.push_back(camera);
         } else if (auto* renderer = dynamic_cast<Renderer*>(b)) {
             renderers_.push_back(renderer);
         }
     }
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     std::stable_sort(renderers_.begin(), renderers_.end(),
                      [](Renderer* a, Renderer* b) { return a->sortingOrder < b->sortingOrder; });
 
@@ -88,7 +95,8 @@ void RenderSystem::OnRender(Runtime& runtime) {
     backend.SetClip(std::nullopt);
     const std::size_t count = overlays_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!overlays_[i].second) continue;
+        if (!overlays_[i].second)
+            continue;
         // Copied so that an overlay replacing itself does not destroy the function while it runs.
         const auto overlay = overlays_[i].second;
         overlay(backend);
@@ -103,14 +111,17 @@ void RenderSystem::DrawCamera(Runtime& runtime, Camera& camera, glm::ivec2 targe
     camera.SetAspect(static_cast<float>(targetSize.x) / static_cast<float>(targetSize.y));
     const Transform& t = camera.transform();
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
-    const RenderView view(glm::inverse(pose), camera.orthographic(), camera.orthographicSize(), camera.fieldOfView(),
-                          camera.aspect(), targetSize);
+    const RenderView view(glm::inverse(pose), camera.orthographic(), camera.orthographicSize(),
+                          camera.fieldOfView(), camera.aspect(), targetSize);
     RenderContext context{*backend_, *textures_, view, vertices_, indices_};
     ++camerasDrawn_;
     for (Renderer* renderer : renderers_) {
-        if (!renderer->live()) continue;
-        if (!(camera.cullingMask() & LayerMask::Bit(renderer->gameObject().layer()))) continue;
-        if (!view.IsVisible(renderer->bounds(), renderer->transform().position().z)) continue;
+        if (!renderer->live())
+            continue;
+        if (!(camera.cullingMask() & LayerMask::Bit(renderer->gameObject().layer())))
+            continue;
+        if (!view.IsVisible(renderer->bounds(), renderer->transform().position().z))
+            continue;
         ++renderersDrawn_;
         runtime.CallHook(*renderer, [&] { renderer->Render(context); });
     }

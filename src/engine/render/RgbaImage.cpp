@@ -21,13 +21,15 @@ RgbaImage RgbaImage::Filled(int width, int height, glm::u8vec4 color) {
 }
 
 glm::u8vec4 RgbaImage::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return glm::u8vec4(0);
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4u;
     return {bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]};
 }
 
 void RgbaImage::Set(int x, int y, glm::u8vec4 color) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4u;
     bytes_[i] = color.r;
     bytes_[i + 1] = color.g;

@@ -7,14 +7,18 @@ constexpr std::string_view kOpen = "<color=";
 constexpr std::string_view kClose = "</color>";
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 void Append(std::vector<TextRun>& runs, std::string_view text, glm::vec4 color) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     if (!runs.empty() && runs.back().color == color) {
         runs.back().text.append(text);
     } else {
@@ -25,11 +29,13 @@ void Append(std::vector<TextRun>& runs, std::string_view text, glm::vec4 color) 
 }  // namespace
 
 std::optional<glm::vec4> RichText::ParseHexColor(std::string_view hex) {
-    if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return std::nullopt;
+    if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#')
+        return std::nullopt;
     float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (std::size_t i = 1, c = 0; i < hex.size(); i += 2, ++c) {
         const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
         channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     return glm::vec4(channels[0], channels[1], channels[2], channels[3]);

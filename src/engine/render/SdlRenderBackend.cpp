@@ -8,7 +8,9 @@
 namespace Tamberlo::Engine {
 namespace {
 
-Uint8 ToByte(float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float c) {
+    return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -60,7 +62,8 @@ TextureHandle SdlRenderBackend::CreateTexture(glm::ivec2 size, std::span<const s
 
 void SdlRenderBackend::DestroyTexture(TextureHandle texture) {
     auto it = textures_.find(texture);
-    if (it == textures_.end()) return;
+    if (it == textures_.end())
+        return;
     SDL_DestroyTexture(it->second);
     textures_.erase(it);
 }
@@ -86,11 +89,13 @@ void SdlRenderBackend::SetClip(std::optional<PixelRect> clip) {
 
 void SdlRenderBackend::DrawTriangles(TextureHandle texture, std::span<const Vertex> vertices,
                                      std::span<const int> indices) {
-    if (vertices.empty() || indices.size() < 3) return;
+    if (vertices.empty() || indices.size() < 3)
+        return;
     SDL_Texture* sdlTexture = nullptr;
     if (texture != 0) {
         auto it = textures_.find(texture);
-        if (it == textures_.end()) return;
+        if (it == textures_.end())
+            return;
         sdlTexture = it->second;
     }
     scratch_.resize(vertices.size());
@@ -108,7 +113,8 @@ void SdlRenderBackend::DrawTriangles(TextureHandle texture, std::span<const Vert
 }
 
 void SdlRenderBackend::ReportOnce(const std::string& what) {
-    if (reportedDrawError_) return;
+    if (reportedDrawError_)
+        return;
     reportedDrawError_ = true;
     Log::Error(what);
 }

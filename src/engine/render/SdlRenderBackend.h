@@ -44,7 +44,8 @@ public:
     /// SDL_RenderSetClipRect.
     void SetClip(std::optional<PixelRect> clip) override;
     /// SDL_RenderGeometry; a failure is logged once per back end.
-    void DrawTriangles(TextureHandle texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void DrawTriangles(TextureHandle texture, std::span<const Vertex> vertices,
+                       std::span<const int> indices) override;
 
     /// The renderer drawn to.
     SDL_Renderer* renderer() const { return renderer_; }

@@ -22,7 +22,8 @@ std::unique_ptr<Sprite> Sprite::FromFile(const std::string& path, float pixelsPe
 }
 
 void Sprite::SetPixelsPerUnit(float pixelsPerUnit) {
-    if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) throw ArgumentOutOfRangeError("pixelsPerUnit");
+    if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit))
+        throw ArgumentOutOfRangeError("pixelsPerUnit");
     pixelsPerUnit_ = pixelsPerUnit;
 }
 

@@ -14,8 +14,10 @@ std::array<glm::vec3, 4> SpriteRenderer::WorldCorners() const {
     float left = -pivot.x * size.x, right = (1.0f - pivot.x) * size.x;
     float bottom = -pivot.y * size.y, top = (1.0f - pivot.y) * size.y;
     // Mirroring about the pivot moves each edge of the image to the other side of it.
-    if (flipX) left = -left, right = -right;
-    if (flipY) bottom = -bottom, top = -top;
+    if (flipX)
+        left = -left, right = -right;
+    if (flipY)
+        bottom = -bottom, top = -top;
     const glm::mat4 m = transform().localToWorldMatrix();
     const auto world = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
     return {world(left, top), world(right, top), world(right, bottom), world(left, bottom)};
@@ -29,21 +31,26 @@ Bounds2D SpriteRenderer::bounds() const {
 }
 
 void SpriteRenderer::Render(RenderContext& context) {
-    if (!sprite) return;
+    if (!sprite)
+        return;
     const auto corners = WorldCorners();
     std::array<glm::vec2, 4> pixels;
     for (std::size_t i = 0; i < 4; ++i) {
         const auto p = context.view.WorldToPixel(corners[i]);
-        if (!p) return;
+        if (!p)
+            return;
         pixels[i] = *p;
     }
     // Rasterise at the size the image covers on the target, so edges stay crisp at any zoom.
-    const float widthPixels = std::max(glm::length(pixels[1] - pixels[0]), glm::length(pixels[2] - pixels[3]));
-    const float heightPixels = std::max(glm::length(pixels[3] - pixels[0]), glm::length(pixels[2] - pixels[1]));
+    const float widthPixels =
+        std::max(glm::length(pixels[1] - pixels[0]), glm::length(pixels[2] - pixels[3]));
+    const float heightPixels =
+        std::max(glm::length(pixels[3] - pixels[0]), glm::length(pixels[2] - pixels[1]));
     const glm::vec2 svgPixels = sprite->pixelSize();
     const float density = std::max(widthPixels / svgPixels.x, heightPixels / svgPixels.y);
     const TextureInfo texture = context.textures.Get(*sprite, density);
-    if (texture.handle == 0) return;
+    if (texture.handle == 0)
+        return;
 
     // The corners already carry the flips, so the texture is always laid on upright.
     static constexpr glm::vec2 kUv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};

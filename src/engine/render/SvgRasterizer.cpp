@@ -26,7 +26,8 @@ void ReportError(std::string_view label, std::string_view what) {
 
 std::string TakeMessage(GError* error) {
     std::string text = error && error->message ? error->message : "unknown error";
-    if (error) g_error_free(error);
+    if (error)
+        g_error_free(error);
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     return text;
 }
@@ -39,12 +40,14 @@ HandlePtr Open(std::string_view svg, std::string_view label) {
         return nullptr;
     }
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (!handle) {
         ReportError(label, TakeMessage(error));
         return nullptr;
     }
-    if (error) g_error_free(error);
+    if (error)
+        g_error_free(error);
     rsvg_handle_set_dpi(handle, 96.0);
     return HandlePtr(handle);
 }
@@ -57,7 +60,8 @@ std::optional<glm::vec2> SizeOf(RsvgHandle* handle) {
     gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
     RsvgLength width{}, height{};
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                         &viewBox);
     if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
         return glm::vec2(static_cast<float>(viewBox.width), static_cast<float>(viewBox.height));
     }
@@ -68,9 +72,11 @@ std::optional<glm::vec2> SizeOf(RsvgHandle* handle) {
 
 std::optional<glm::vec2> SvgRasterizer::IntrinsicSize(std::string_view svg, std::string_view label) {
     HandlePtr handle = Open(svg, label);
-    if (!handle) return std::nullopt;
+    if (!handle)
+        return std::nullopt;
     auto size = SizeOf(handle.get());
-    if (!size) ReportError(label, "the document gives no width, height or viewBox");
+    if (!size)
+        ReportError(label, "the document gives no width, height or viewBox");
     return size;
 }
 
@@ -78,11 +84,13 @@ RgbaImage SvgRasterizer::Rasterize(std::string_view svg, int width, int height, 
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         ReportError(label, "requested size " + std::to_string(width) + "x" + std::to_string(height) +
                                " is outside 1.." + std::to_string(kMaxSide));
-        return RgbaImage::Filled(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide), kPlaceholderColor);
+        return RgbaImage::Filled(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide),
+                                 kPlaceholderColor);
     }
     const RgbaImage placeholder = RgbaImage::Filled(width, height, kPlaceholderColor);
     HandlePtr handle = Open(svg, label);
-    if (!handle) return placeholder;
+    if (!handle)
+        return placeholder;
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -109,11 +117,13 @@ RgbaImage SvgRasterizer::Rasterize(std::string_view svg, int width, int height, 
     const int stride = cairo_image_surface_get_stride(surface);
     std::uint8_t* out = image.bytes().data();
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x, out += 4) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24;
-            if (a == 0) continue;
+            if (a == 0)
+                continue;
             const auto unpremultiply = [a](std::uint32_t c) {
                 return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
             };
@@ -144,7 +154,9 @@ std::optional<std::string> SvgRasterizer::ReadFile(const std::string& path) {
 
 RgbaImage SvgRasterizer::RasterizeFile(const std::string& path, int width, int height) {
     auto text = ReadFile(path);
-    if (!text) return RgbaImage::Filled(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide), kPlaceholderColor);
+    if (!text)
+        return RgbaImage::Filled(std::clamp(width, 1, kMaxSide), std::clamp(height, 1, kMaxSide),
+                                 kPlaceholderColor);
     return Rasterize(*text, width, height, path);
 }
 

@@ -35,7 +35,8 @@ void TerrainRenderer::Rebuild() {
     triangles_.clear();
     strip_.clear();
     stripIndices_.clear();
-    if (points.size() < 2) return;
+    if (points.size() < 2)
+        return;
 
     float lowest = points.front().y;
     for (const glm::vec2& p : points) lowest = std::min(lowest, p.y);
@@ -43,10 +44,11 @@ void TerrainRenderer::Rebuild() {
     outline_ = points;
     outline_.push_back({points.back().x, bottom});
     outline_.push_back({points.front().x, bottom});
-    triangles_ = Triangulator::EarClip(outline_);
-    if (triangles_.empty() && Triangulator::SignedArea2(outline_) != 0.0f) {
-        // A profile that doubles back on itself is no simple polygon; columns down from each point
-        // still cover the ground of an x-monotonic stretch, which keeps the level drawable.
+    if (Triangulator::IsSimple(outline_)) {
+        triangles_ = Triangulator::EarClip(outline_);
+    } else {
+        // A profile that doubles back on itself makes no simple polygon; a column down from each
+        // segment still covers the ground beneath it, which keeps the level drawable.
         if (!reportedBadOutline_) {
             Log::Warning("TerrainRenderer on '" + gameObject().name() +
                          "': the ground profile crosses itself; it is filled column by column");
@@ -55,10 +57,12 @@ void TerrainRenderer::Rebuild() {
         outline_ = points;
         for (const glm::vec2& p : points) outline_.push_back({p.x, bottom});
         const int n = static_cast<int>(points.size());
-        for (int i = 0; i + 1 < n; ++i) triangles_.insert(triangles_.end(), {i, n + i, n + i + 1, i, n + i + 1, i + 1});
+        for (int i = 0; i + 1 < n; ++i)
+            triangles_.insert(triangles_.end(), {i, n + i, n + i + 1, i, n + i + 1, i + 1});
     }
 
-    if (edgeWidth <= 0.0f) return;
+    if (edgeWidth <= 0.0f)
+        return;
     const float half = edgeWidth * 0.5f;
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -85,24 +89,28 @@ void TerrainRenderer::Rebuild() {
 }
 
 const std::vector<glm::vec2>& TerrainRenderer::fillOutline() {
-    if (Stale()) Rebuild();
+    if (Stale())
+        Rebuild();
     return outline_;
 }
 
 const std::vector<int>& TerrainRenderer::fillTriangles() {
-    if (Stale()) Rebuild();
+    if (Stale())
+        Rebuild();
     return triangles_;
 }
 
 const std::vector<glm::vec2>& TerrainRenderer::edgeStrip() {
-    if (Stale()) Rebuild();
+    if (Stale())
+        Rebuild();
     return strip_;
 }
 
 Bounds2D TerrainRenderer::bounds() const {
     const glm::mat4 m = transform().localToWorldMatrix();
     const glm::vec3 origin = transform().position();
-    if (points.empty()) return Bounds2D::At(glm::vec2(origin));
+    if (points.empty())
+        return Bounds2D::At(glm::vec2(origin));
     float lowest = points.front().y;
     glm::vec2 lo = points.front(), hi = points.front();
     for (const glm::vec2& p : points) {
@@ -120,20 +128,25 @@ Bounds2D TerrainRenderer::bounds() const {
 }
 
 void TerrainRenderer::Render(RenderContext& context) {
-    if (Stale()) Rebuild();
+    if (Stale())
+        Rebuild();
     const glm::mat4 m = transform().localToWorldMatrix();
-    const auto draw = [&](const std::vector<glm::vec2>& local, const std::vector<int>& indices, glm::vec4 color) {
-        if (indices.empty()) return true;
+    const auto draw = [&](const std::vector<glm::vec2>& local, const std::vector<int>& indices,
+                          glm::vec4 color) {
+        if (indices.empty())
+            return true;
         context.vertices.clear();
         for (const glm::vec2& p : local) {
             const auto pixel = context.view.WorldToPixel(glm::vec3(m * glm::vec4(p, 0.0f, 1.0f)));
-            if (!pixel) return false;
+            if (!pixel)
+                return false;
             context.vertices.push_back({*pixel, color, {0.0f, 0.0f}});
         }
         context.backend.DrawTriangles(0, context.vertices, indices);
         return true;
     };
-    if (draw(outline_, triangles_, fillColor)) draw(strip_, stripIndices_, edgeColor);
+    if (draw(outline_, triangles_, fillColor))
+        draw(strip_, stripIndices_, edgeColor);
 }
 
 }  // namespace Tamberlo::Engine

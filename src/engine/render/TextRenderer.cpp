@@ -18,7 +18,8 @@ struct Piece {
 using Line = std::vector<Piece>;
 
 void AddToLine(Line& line, std::string_view text, glm::vec4 color) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     if (!line.empty() && line.back().color == color) {
         line.back().text.append(text);
     } else {
@@ -47,9 +48,11 @@ std::vector<Line> Layout(const Font& font, std::string_view richText, glm::vec3 
                 continue;
             }
             std::size_t wordEnd = rest.find_first_of(" \n");
-            if (wordEnd == std::string_view::npos) wordEnd = rest.size();
+            if (wordEnd == std::string_view::npos)
+                wordEnd = rest.size();
             std::size_t spaceEnd = rest.find_first_not_of(' ', wordEnd);
-            if (spaceEnd == std::string_view::npos) spaceEnd = rest.size();
+            if (spaceEnd == std::string_view::npos)
+                spaceEnd = rest.size();
             const std::string_view word = rest.substr(0, wordEnd);
             const std::string_view withSpaces = rest.substr(0, spaceEnd);
             rest.remove_prefix(spaceEnd);
@@ -66,17 +69,22 @@ std::vector<Line> Layout(const Font& font, std::string_view richText, glm::vec3 
 }
 
 std::uint32_t PackRgb(glm::vec3 c) {
-    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
 }
 
 }  // namespace
 
-TextRenderer::~TextRenderer() { Clear(); }
+TextRenderer::~TextRenderer() {
+    Clear();
+}
 
 glm::ivec2 TextRenderer::Measure(std::string_view richText, int pixelSize, FontStyle style, int maxWidth) {
     const Font* font = fonts_.Get(style, pixelSize);
-    if (!font || richText.empty()) return {0, 0};
+    if (!font || richText.empty())
+        return {0, 0};
     const std::vector<Line> lines = Layout(*font, richText, glm::vec3(1.0f), maxWidth);
     int width = 0;
     for (const Line& line : lines) width = std::max(width, LineWidth(*font, line));
@@ -84,17 +92,20 @@ glm::ivec2 TextRenderer::Measure(std::string_view richText, int pixelSize, FontS
     return {width, height};
 }
 
-RgbaImage TextRenderer::RenderImage(std::string_view richText, int pixelSize, glm::vec3 color, FontStyle style,
-                                    int maxWidth) {
+RgbaImage TextRenderer::RenderImage(std::string_view richText, int pixelSize, glm::vec3 color,
+                                    FontStyle style, int maxWidth) {
     Font* font = fonts_.Get(style, pixelSize);
     const glm::ivec2 size = Measure(richText, pixelSize, style, maxWidth);
-    if (!font || size.x <= 0 || size.y <= 0) return {};
+    if (!font || size.x <= 0 || size.y <= 0)
+        return {};
     RgbaImage image(size.x, size.y);
     int y = 0;
     for (const Line& line : Layout(*font, richText, color, maxWidth)) {
         int x = 0;
         for (const Piece& piece : line) {
-            const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+            const auto byte = [](float v) {
+                return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            };
             const SDL_Color fg{byte(piece.color.r), byte(piece.color.g), byte(piece.color.b), 255};
             SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->handle(), piece.text.c_str(), fg);
             const int advance = font->Measure(piece.text).x;
@@ -105,14 +116,18 @@ RgbaImage TextRenderer::RenderImage(std::string_view richText, int pixelSize, gl
                     SDL_LockSurface(surface);
                     for (int sy = 0; sy < surface->h; ++sy) {
                         const auto* row = reinterpret_cast<const std::uint32_t*>(
-                            static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(sy) * surface->pitch);
+                            static_cast<const std::uint8_t*>(surface->pixels) +
+                            static_cast<std::ptrdiff_t>(sy) * surface->pitch);
                         for (int sx = 0; sx < surface->w; ++sx) {
                             const std::uint32_t p = row[sx];
-                            const auto alpha = static_cast<std::uint8_t>(std::lround((p >> 24) * piece.color.a));
+                            const auto alpha =
+                                static_cast<std::uint8_t>(std::lround((p >> 24) * piece.color.a));
                             // Neighbouring glyphs may overlap by a pixel; the stronger coverage wins.
-                            if (alpha == 0 || image.At(x + sx, y + sy).a >= alpha) continue;
+                            if (alpha == 0 || image.At(x + sx, y + sy).a >= alpha)
+                                continue;
                             image.Set(x + sx, y + sy,
-                                      {static_cast<std::uint8_t>((p >> 16) & 0xFF), static_cast<std::uint8_t>((p >> 8) & 0xFF),
+                                      {static_cast<std::uint8_t>((p >> 16) & 0xFF),
+                                       static_cast<std::uint8_t>((p >> 8) & 0xFF),
                                        static_cast<std::uint8_t>(p & 0xFF), alpha});
                         }
                     }
@@ -147,7 +162,8 @@ TextureInfo TextRenderer::Texture(std::string_view richText, int pixelSize, glm:
                                  {image.width(), image.height()}};
         } else {
             const glm::ivec2 size = Measure(richText, pixelSize, style, maxWidth);
-            if (size.x > 0 && size.y > 0) entry.texture = {backend_.CreateTexture(size, {}), size};
+            if (size.x > 0 && size.y > 0)
+                entry.texture = {backend_.CreateTexture(size, {}), size};
         }
         it = entries_.emplace(std::move(key), entry).first;
     }
@@ -158,9 +174,11 @@ TextureInfo TextRenderer::Texture(std::string_view richText, int pixelSize, glm:
 void TextRenderer::Draw(std::string_view richText, int pixelSize, glm::vec4 color, glm::vec2 topLeft,
                         FontStyle style, int maxWidth) {
     const TextureInfo texture = Texture(richText, pixelSize, glm::vec3(color), style, maxWidth);
-    if (texture.handle == 0) return;
+    if (texture.handle == 0)
+        return;
     backend_.DrawQuad(texture.handle,
-                      glm::vec4(topLeft.x, topLeft.y, static_cast<float>(texture.size.x), static_cast<float>(texture.size.y)),
+                      glm::vec4(topLeft.x, topLeft.y, static_cast<float>(texture.size.x),
+                                static_cast<float>(texture.size.y)),
                       glm::vec4(1.0f, 1.0f, 1.0f, color.a));
 }
 

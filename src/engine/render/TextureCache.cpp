@@ -10,23 +10,31 @@ namespace Tamberlo::Engine {
 namespace {
 
 int DensityStep(float density) {
-    if (!(density > 0.0f) || !std::isfinite(density)) density = 1.0f;
+    if (!(density > 0.0f) || !std::isfinite(density))
+        density = 1.0f;
     density = std::clamp(density, TextureCache::kMinDensity, TextureCache::kMaxDensity);
     // A small tolerance keeps exact steps (1, 2, sqrt 2) from being pushed up by rounding.
     return static_cast<int>(std::ceil(2.0 * std::log2(static_cast<double>(density)) - 1e-4));
 }
 
-float StepDensity(int step) { return static_cast<float>(std::exp2(step / 2.0)); }
+float StepDensity(int step) {
+    return static_cast<float>(std::exp2(step / 2.0));
+}
 
 }  // namespace
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+}
 
-float TextureCache::QuantizeDensity(float density) { return StepDensity(DensityStep(density)); }
+float TextureCache::QuantizeDensity(float density) {
+    return StepDensity(DensityStep(density));
+}
 
 void TextureCache::DropIfDeviceChanged() {
     const std::uint32_t generation = backend_.deviceGeneration();
-    if (generationKnown_ && generation == generation_) return;
+    if (generationKnown_ && generation == generation_)
+        return;
     // The old handles died with the device; asking the back end to free them would be wrong.
     entries_.clear();
     generation_ = generation;
@@ -46,14 +54,14 @@ TextureInfo TextureCache::Get(const Sprite& sprite, float density) {
     if (it == entries_.end()) {
         const glm::vec2 pixels = sprite.pixelSize() * StepDensity(step);
         const float longest = std::max(pixels.x, pixels.y);
-        const float fit = longest > SvgRasterizer::kMaxSide ? SvgRasterizer::kMaxSide / longest : 1.0f;
+        const float fit = longest > kMaxTextureSide ? kMaxTextureSide / longest : 1.0f;
         const glm::ivec2 size = glm::max(glm::ivec2(glm::round(pixels * fit)), glm::ivec2(1));
         Entry entry;
         entry.spriteLife = sprite.LifeToken();
         if (backend_.drawsPixels()) {
-            const RgbaImage image = sprite.valid()
-                                        ? SvgRasterizer::Rasterize(sprite.svg(), size.x, size.y, sprite.name())
-                                        : RgbaImage::Filled(size.x, size.y, SvgRasterizer::kPlaceholderColor);
+            const RgbaImage image =
+                sprite.valid() ? SvgRasterizer::Rasterize(sprite.svg(), size.x, size.y, sprite.name())
+                               : RgbaImage::Filled(size.x, size.y, SvgRasterizer::kPlaceholderColor);
             ++rasterizations_;
             entry.texture = {backend_.CreateTexture({image.width(), image.height()}, image.bytes()),
                              {image.width(), image.height()}};

@@ -23,6 +23,8 @@ public:
     static constexpr float kMinDensity = 1.0f / 16.0f;
     /// Largest density step.
     static constexpr float kMaxDensity = 16.0f;
+    /// Largest width or height of a sprite texture, pixels (what every GPU the game targets takes).
+    static constexpr int kMaxTextureSide = 4096;
 
     /// A cache drawing on backend, which must outlive it.
     explicit TextureCache(RenderBackend& backend) : backend_(backend) {}
@@ -31,7 +33,7 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The texture of sprite with each SVG pixel covering density target pixels (rounded up to a
-    /// density step; textures are never larger than SvgRasterizer::kMaxSide).
+    /// density step; textures are never larger than kMaxTextureSide).
     TextureInfo Get(const Sprite& sprite, float density);
     /// The density step used for density: the smallest 2^(k/2) at or above it, within the bounds.
     static float QuantizeDensity(float density);

@@ -14,6 +14,8 @@ public:
     /// points allowed). Returns three indices into polygon per triangle, each triangle wound like the
     /// polygon; empty when the polygon has fewer than three corners or is degenerate.
     static std::vector<int> EarClip(std::span<const glm::vec2> polygon);
+    /// True when no two non-adjacent edges of the closed outline touch or cross.
+    static bool IsSimple(std::span<const glm::vec2> polygon);
     /// Twice the signed area (positive when counter-clockwise with y up).
     static float SignedArea2(std::span<const glm::vec2> polygon);
 };

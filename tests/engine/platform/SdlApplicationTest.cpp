@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,7 +41,8 @@ public:
     std::uint32_t At(int x, int y) const {
         const int px = x * width() / kWidth, py = y * height() / kHeight;
         const unsigned char* data = cairo_image_surface_get_data(surface_);
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + py * cairo_image_surface_get_stride(surface_));
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + py * cairo_image_surface_get_stride(surface_));
         return row[px] & 0xFFFFFFu;
     }
 
@@ -49,9 +53,13 @@ private:
 class SdlApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A real display (Xvfb) first, then SDL's windowless drivers.
+        // A real display (Xvfb) when there is one, then SDL's windowless drivers.
+        std::vector<const char*> drivers;
+        if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))
+            drivers.push_back("");
+        drivers.insert(drivers.end(), {"offscreen", "dummy"});
         std::string tried;
-        for (const char* driver : {"", "offscreen", "dummy"}) {
+        for (const char* driver : drivers) {
             SdlApplication::Options options;
             options.width = kWidth;
             options.height = kHeight;
@@ -95,7 +103,8 @@ protected:
     }
 
     std::string TempPng(const char* name) {
-        const auto dir = std::filesystem::temp_directory_path() / ("tamberlo_window_test_" + std::to_string(::getpid()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("tamberlo_window_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return (dir / name).string();
     }
@@ -105,7 +114,7 @@ protected:
     }
 
     Testing::TestRuntime t;
-    Sprite white{"white", TestArt::kWhiteSquare, 50.0f};     // 2 x 2 units
+    Sprite white{"white", TestArt::kWhiteSquare, 50.0f};            // 2 x 2 units
     Sprite twoSquares{"two squares", TestArt::kTwoSquares, 10.0f};  // 4 x 2 units
     std::unique_ptr<SdlApplication> app;
     std::string driverName;
@@ -214,7 +223,8 @@ TEST(SdlApplicationOptionsTest, ReadsTheScreenModeFromTheCommandLine) {
         {{"tamberlo", "--windowed", "--lang", "fr", "--fullscreen"}, true},
     };
     for (const Case& c : cases) {
-        const auto options = SdlApplication::OptionsFromArguments(static_cast<int>(c.args.size()), c.args.data());
+        const auto options =
+            SdlApplication::OptionsFromArguments(static_cast<int>(c.args.size()), c.args.data());
         EXPECT_EQ(options.fullscreen, c.fullscreen) << c.args.size();
         EXPECT_EQ(options.title, "Tamberlo");
     }

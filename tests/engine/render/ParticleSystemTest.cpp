@@ -29,12 +29,9 @@ TEST(ParticleSystemTest, EmitsRateTimesElapsedTime) {
         int expected;
     };
     const Case cases[] = {
-        {10.0f, 1.0f / 60.0f, 60, 10},
-        {10.0f, 1.0f / 60.0f, 120, 20},
-        {7.0f, 1.0f / 30.0f, 30, 7},
-        {100.0f, 0.02f, 50, 100},
-        {0.5f, 0.1f, 19, 0},
-        {0.5f, 0.1f, 21, 1},
+        {10.0f, 1.0f / 60.0f, 60, 10}, {10.0f, 1.0f / 60.0f, 120, 20},
+        {7.0f, 1.0f / 30.0f, 30, 7},   {100.0f, 0.02f, 50, 100},
+        {0.5f, 0.1f, 19, 0},           {0.5f, 0.1f, 21, 1},
     };
     for (const Case& c : cases) {
         Testing::TestRuntime t(c.frameSeconds);
@@ -119,7 +116,8 @@ TEST(ParticleSystemTest, ANonLoopingSystemEmitsOneCycleThenFinishes) {
     for (int frame = 0; frame < 15; ++frame) {
         t.Step();
         // Particles live 0.25 s, so each frame's count is what is new plus those born 1-2 frames ago.
-        if (system.particleCount() > previous) emitted += system.particleCount() - previous;
+        if (system.particleCount() > previous)
+            emitted += system.particleCount() - previous;
         previous = system.particleCount();
     }
     EXPECT_EQ(system.particleCount(), 0);

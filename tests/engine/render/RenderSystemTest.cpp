@@ -17,8 +17,8 @@
 namespace Tamberlo::Engine {
 namespace {
 
-const glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kYellow{1, 1, 0, 1}, kCyan{0, 1, 1, 1},
-    kMagenta{1, 0, 1, 1};
+const glm::vec4 kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kYellow{1, 1, 0, 1},
+    kCyan{0, 1, 1, 1}, kMagenta{1, 0, 1, 1};
 
 class ThrowingRenderer : public SpriteRenderer {
 public:

@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kTolerance = 1e-4f;
 
-glm::quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
+glm::quat AboutZ(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+}
 
 void ExpectBounds(const Bounds2D& actual, glm::vec2 min, glm::vec2 max, const char* name) {
     EXPECT_NEAR(actual.min.x, min.x, kTolerance) << name;

@@ -24,7 +24,8 @@ TEST(SvgRasterizerTest, ReadsTheDocumentSize) {
     EXPECT_EQ(*size, glm::vec2(40.0f, 20.0f));
 
     const auto viewBoxOnly = SvgRasterizer::IntrinsicSize(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 12"><rect width="30" height="12"/></svg>)", "vb");
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 12"><rect width="30" height="12"/></svg>)",
+        "vb");
     ASSERT_TRUE(viewBoxOnly.has_value());
     EXPECT_EQ(*viewBoxOnly, glm::vec2(30.0f, 12.0f));
 }
@@ -91,7 +92,8 @@ TEST(SvgRasterizerTest, RefusesSizesOutsideTheLimit) {
 }
 
 TEST(SvgRasterizerTest, FilesAreReadAndMissingOnesReported) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tamberlo_svg_test_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tamberlo_svg_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / "squares.svg";
     std::ofstream(path) << TestArt::kTwoSquares;

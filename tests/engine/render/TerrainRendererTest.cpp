@@ -82,6 +82,18 @@ TEST(TerrainRendererTest, BoundsAndDrawingFollowTheTransform) {
     EXPECT_FLOAT_EQ(records[0].vertices[1].position.y, 540.0f + 108.0f);
 }
 
+TEST(TerrainRendererTest, AProfileCrossingItselfIsFilledByColumnsWithAWarning) {
+    Testing::TestRuntime t;
+    auto& terrain = t.Spawn<TerrainRenderer>("Overhang");
+    terrain.points = {{0, 0}, {4, 2}, {2, 3}, {6, 1}};
+    terrain.bottomDepth = 5.0f;
+    EXPECT_EQ(terrain.fillTriangles().size(), 3u * 2u * 3u) << "two triangles under each segment";
+    EXPECT_TRUE(t.log().Contains(LogLevel::Warning, "'Overhang'"));
+    terrain.points.push_back({7, 1});
+    terrain.fillTriangles();
+    EXPECT_EQ(t.log().Count(LogLevel::Warning), 1) << "reported once";
+}
+
 TEST(TerrainRendererTest, TooFewPointsDrawNothing) {
     Testing::TestRuntime t;
     auto& terrain = t.Spawn<TerrainRenderer>("Ground");

@@ -22,7 +22,8 @@ protected:
         for (int y = 0; y < image.height(); ++y)
             for (int x = x0; x < x1; ++x) {
                 const glm::u8vec4 p = image.At(x, y);
-                if (p.a > 200 && glm::u8vec3(p) == colour) ++count;
+                if (p.a > 200 && glm::u8vec3(p) == colour)
+                    ++count;
             }
         return count;
     }
@@ -51,7 +52,8 @@ TEST_F(TextRendererTest, MeasuresLinesAndWrapsAtTheWidth) {
 }
 
 TEST_F(TextRendererTest, DrawsEachRunInItsColour) {
-    const RgbaImage image = text.RenderImage("<color=#ff0000>MMM</color>MMM", 40, glm::vec3(0.0f, 0.0f, 1.0f));
+    const RgbaImage image =
+        text.RenderImage("<color=#ff0000>MMM</color>MMM", 40, glm::vec3(0.0f, 0.0f, 1.0f));
     ASSERT_FALSE(image.empty());
     const int half = image.width() / 2;
     EXPECT_GT(CountColour(image, 0, half, {255, 0, 0}), 50);

@@ -19,11 +19,19 @@ TEST(TextureCacheTest, RoundsDensitiesUpToHalfOctaveSteps) {
         float step;
     };
     const Case cases[] = {
-        {1.0f, 1.0f}, {0.9f, 1.0f}, {1.01f, std::sqrt(2.0f)}, {2.0f, 2.0f}, {2.1f, 2.0f * std::sqrt(2.0f)},
-        {0.5f, 0.5f}, {0.0f, 1.0f}, {-3.0f, 1.0f}, {1000.0f, TextureCache::kMaxDensity},
+        {1.0f, 1.0f},
+        {0.9f, 1.0f},
+        {1.01f, std::sqrt(2.0f)},
+        {2.0f, 2.0f},
+        {2.1f, 2.0f * std::sqrt(2.0f)},
+        {0.5f, 0.5f},
+        {0.0f, 1.0f},
+        {-3.0f, 1.0f},
+        {1000.0f, TextureCache::kMaxDensity},
         {1e-6f, TextureCache::kMinDensity},
     };
-    for (const Case& c : cases) EXPECT_NEAR(TextureCache::QuantizeDensity(c.density), c.step, 1e-5f) << c.density;
+    for (const Case& c : cases)
+        EXPECT_NEAR(TextureCache::QuantizeDensity(c.density), c.step, 1e-5f) << c.density;
 }
 
 TEST(TextureCacheTest, RastersEachSpriteOncePerDensityStep) {
@@ -93,8 +101,8 @@ TEST(TextureCacheTest, HugeSpritesAreCappedAtTheLargestTexture) {
     TextureCache cache(backend);
     Sprite wide("wide", R"(<svg xmlns="http://www.w3.org/2000/svg" width="6000" height="100"/>)");
     const TextureInfo texture = cache.Get(wide, 4.0f);
-    EXPECT_EQ(texture.size.x, SvgRasterizer::kMaxSide);
-    EXPECT_EQ(texture.size.y, 137);
+    EXPECT_EQ(texture.size.x, TextureCache::kMaxTextureSide);
+    EXPECT_EQ(texture.size.y, 68) << "the aspect is kept";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "devtools/ContentValidator.h"
 #include "devtools/HeadlessLevelRun.h"
 #include "devtools/LevelId.h"
+#include "app/WindowedGame.h"
 #include "shell/AppOptions.h"
 
 namespace {
@@ -71,6 +72,5 @@ int main(int argc, char** argv) {
         case Tamberlo::AppOptions::Mode::Play:
             break;
     }
-    std::fprintf(stderr, "tamberlo: this build has no window yet; try --help\n");
-    return 1;
+    return Tamberlo::WindowedGame::Run(*options);
 }

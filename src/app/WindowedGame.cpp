@@ -1,0 +1,81 @@
+#include "app/WindowedGame.h"
+
+#include <chrono>
+#include <memory>
+
+#include "content/GameContent.h"
+#include "content/LevelCatalogueLoader.h"
+#include "core/GameController.h"
+#include "core/PersistManager.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SdlAudioOutput.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SdlApplication.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/FilePlayerPrefs.h"
+#include "engine/prefs/MemoryPlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
+#include "shell/AppOptions.h"
+
+namespace Tamberlo {
+
+namespace {
+
+std::unique_ptr<Engine::PlayerPrefs> OpenStore(const AppOptions& options) {
+    std::optional<std::string_view> explicitDir;
+    if (!options.dataDir.empty()) explicitDir = options.dataDir;
+    const auto dir = Engine::DataDirectory::Resolve(explicitDir);
+    if (!dir.IsValid()) {
+        Engine::Log::Error(dir.Error() + "; progress will not be kept in this session");
+        return std::make_unique<Engine::MemoryPlayerPrefs>();
+    }
+    auto store = std::make_unique<Engine::FilePlayerPrefs>(dir.Path());
+    store->Load();
+    Engine::Log::Info("Progress is kept in " + store->MainPath());
+    return store;
+}
+
+struct StoreInstall {
+    explicit StoreInstall(Engine::PlayerPrefs* store) { PersistManager::SetStore(store); }
+    ~StoreInstall() { PersistManager::SetStore(nullptr); }
+};
+
+}  // namespace
+
+int WindowedGame::Run(const AppOptions& options) {
+    auto store = OpenStore(options);
+    StoreInstall install(store.get());
+
+    const std::uint64_t seed =
+        options.seedGiven ? options.seed
+                          : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Engine::Runtime runtime(seed);
+    Engine::SdlApplication::Options windowOptions;
+    windowOptions.fullscreen = options.fullscreen;
+    Engine::SdlApplication app(windowOptions);
+    if (!app.Open()) {
+        Engine::Log::Error("The window could not be opened: " + app.lastError());
+        return 1;
+    }
+    Engine::Input::Of(runtime);
+    Engine::RenderSystem::Of(runtime);
+    Engine::AudioMixer::Of(runtime).SetOutput(std::make_unique<Engine::SdlAudioOutput>());
+
+    const auto assetDir = options.assetDir.empty() ? LevelCatalogueLoader::DefaultAssetDir()
+                                                   : std::filesystem::path(options.assetDir);
+    for (const auto& problem : GameContent::Install(runtime, assetDir)) Engine::Log::Error(problem);
+    GameContent::BuildPersistentScene(runtime);
+
+    // A game left running behind another window or while minimised would go on without the player.
+    app.onFocusLost = [] {
+        if (GameController::Instance && GameController::GameStateValue() == GameState::STATE_PLAY)
+            GameController::Instance->PauseGame();
+    };
+    const int status = app.Run(runtime);
+    app.Detach();
+    return status;
+}
+
+}  // namespace Tamberlo

@@ -1,0 +1,199 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SnapScrollView.h"
+#include "engine/ui/UiDrawContext.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Tamberlo::Engine {
+
+namespace {
+
+/// Product of the enabled groups' alphas on one object, and whether they let touches in.
+struct GroupState {
+    float alpha = 1.0f;
+    bool blocksRaycasts = true;
+};
+
+GroupState GroupsOn(const GameObject& object) {
+    GroupState state;
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->enabled())
+            continue;
+        state.alpha *= group->alpha();
+        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+    }
+    return state;
+}
+
+/// The canvas-space rect that clips an object's descendants, when it carries a clipping scroll view.
+const RectTransform* ClipOf(const GameObject& object) {
+    const SnapScrollView* view = object.GetComponent<SnapScrollView>();
+    if (!view || !view->isActiveAndEnabled() || !view->clipsContent())
+        return nullptr;
+    return object.GetComponent<RectTransform>();
+}
+
+GameObject* RaycastSubtree(GameObject& object, glm::vec2 canvasPoint) {
+    if (!object.activeInHierarchy())
+        return nullptr;
+    const GroupState groups = GroupsOn(object);
+    if (!groups.blocksRaycasts || groups.alpha <= 0.0f)
+        return nullptr;
+    const RectTransform* clip = ClipOf(object);
+    if (!clip || clip->ContainsCanvasPoint(canvasPoint)) {
+        const auto& children = object.transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (GameObject* hit = RaycastSubtree((*it)->gameObject(), canvasPoint))
+                return hit;
+    }
+    for (const Graphic* graphic : object.GetComponents<Graphic>())
+        if (graphic->live() && graphic->raycastTarget() && graphic->HitTest(canvasPoint))
+            return &object;
+    return nullptr;
+}
+
+std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const PixelRect& b) {
+    if (!a)
+        return b;
+    const int x0 = std::max(a->x, b.x);
+    const int y0 = std::max(a->y, b.y);
+    const int x1 = std::min(a->x + a->width, b.x + b.width);
+    const int y1 = std::min(a->y + a->height, b.y + b.height);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+PixelRect PixelBounds(const RectTransform& rt, const glm::mat4& canvasToPixels) {
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (glm::vec2 corner : rt.GetWorldCorners()) {
+        const glm::vec2 p(canvasToPixels * glm::vec4(corner, 0.0f, 1.0f));
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    const int x0 = static_cast<int>(std::floor(low.x));
+    const int y0 = static_cast<int>(std::floor(low.y));
+    const int x1 = static_cast<int>(std::ceil(high.x));
+    const int y1 = static_cast<int>(std::ceil(high.y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void DrawSubtree(GameObject& object, UiDrawContext& context, float alpha,
+                 const std::optional<PixelRect>& clip) {
+    if (!object.activeInHierarchy())
+        return;
+    alpha *= GroupsOn(object).alpha;
+    if (alpha <= 0.0f)
+        return;
+    for (Graphic* graphic : object.GetComponents<Graphic>())
+        if (graphic->live())
+            graphic->Draw(context, alpha);
+    std::optional<PixelRect> childClip = clip;
+    if (const RectTransform* rt = ClipOf(object)) {
+        childClip = Intersect(clip, PixelBounds(*rt, context.canvasToPixels));
+        context.backend.SetClip(childClip);
+    }
+    // Copied: a draw never changes the hierarchy, but the list must not be read while it might.
+    const std::vector<Transform*> children = object.transform().children();
+    for (Transform* child : children) DrawSubtree(child->gameObject(), context, alpha, childClip);
+    if (childClip != clip)
+        context.backend.SetClip(clip);
+}
+
+}  // namespace
+
+float Canvas::ComputeScaleFactor(glm::vec2 screenPixels, CanvasScaleMode mode) {
+    if (screenPixels.x <= 0.0f || screenPixels.y <= 0.0f)
+        return 1.0f;
+    const glm::vec2 ratio = screenPixels / kReferenceResolution;
+    switch (mode) {
+        case CanvasScaleMode::MatchWidth:
+            return ratio.x;
+        case CanvasScaleMode::MatchHeight:
+            return ratio.y;
+        case CanvasScaleMode::ShrinkToFit:
+            break;
+    }
+    return std::min(ratio.x, ratio.y);
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(Runtime& runtime) {
+    std::vector<Canvas*> canvases;
+    const auto& behaviours = runtime.behaviours();
+    for (std::size_t i = 0; i < behaviours.size(); ++i)
+        if (auto* canvas = dynamic_cast<Canvas*>(behaviours[i]))
+            if (canvas->live() && canvas->isRootCanvas())
+                canvases.push_back(canvas);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
+    return canvases;
+}
+
+void Canvas::OnCreate() {
+    RectTransform::Of(gameObject());
+}
+
+void Canvas::OnEnable() {
+    UiSystem::Of(runtime());
+    EventSystem::Of(runtime());
+}
+
+void Canvas::SetScreenSize(glm::ivec2 pixels) {
+    if (pixels.x > 0 && pixels.y > 0)
+        screenSize_ = pixels;
+}
+
+glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {
+    const float s = scaleFactor();
+    return {pixels.x / s, (static_cast<float>(screenSize_.y) - pixels.y) / s};
+}
+
+glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
+    const float s = scaleFactor();
+    return {canvasPoint.x * s, static_cast<float>(screenSize_.y) - canvasPoint.y * s};
+}
+
+glm::mat4 Canvas::canvasToPixelsMatrix() const {
+    const float s = scaleFactor();
+    return glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, static_cast<float>(screenSize_.y), 0.0f)) *
+           glm::scale(glm::mat4(1.0f), glm::vec3(s, -s, 1.0f));
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>())
+            return false;
+    return true;
+}
+
+const Canvas& Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (const Canvas* canvas = t->gameObject().GetComponent<Canvas>())
+            root = canvas;
+    return *root;
+}
+
+GameObject* Canvas::Raycast(glm::vec2 pixels) const {
+    return RaycastSubtree(gameObject(), ScreenToCanvas(pixels));
+}
+
+void Canvas::Draw(UiDrawContext& context) const {
+    context.canvasToPixels = canvasToPixelsMatrix();
+    context.scaleFactor = scaleFactor();
+    context.backend.SetClip(std::nullopt);
+    DrawSubtree(gameObject(), context, 1.0f, std::nullopt);
+}
+
+}  // namespace Tamberlo::Engine

@@ -1,0 +1,120 @@
+#include "engine/ui/RectTransform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace Tamberlo::Engine {
+
+namespace {
+
+const Canvas* RootCanvasOn(const GameObject& object) {
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    return canvas && canvas->isRootCanvas() ? canvas : nullptr;
+}
+
+const RectTransform* ParentRectTransform(const GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+RectTransform& RectTransform::Of(GameObject& object) {
+    if (auto* existing = object.GetComponent<RectTransform>())
+        return *existing;
+    return object.AddComponent<RectTransform>();
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 offset) {
+    const glm::vec2 delta = offset - offsetMin();
+    sizeDelta_ -= delta;
+    anchoredPosition_ += delta * (glm::vec2(1.0f) - pivot_);
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 offset) {
+    const glm::vec2 delta = offset - offsetMax();
+    sizeDelta_ += delta;
+    anchoredPosition_ += delta * pivot_;
+}
+
+void RectTransform::Stretch() {
+    anchorMin_ = glm::vec2(0.0f);
+    anchorMax_ = glm::vec2(1.0f);
+    anchoredPosition_ = glm::vec2(0.0f);
+    sizeDelta_ = glm::vec2(0.0f);
+}
+
+Rect RectTransform::rect() const {
+    if (const Canvas* root = RootCanvasOn(gameObject())) {
+        const glm::vec2 size = root->size();
+        return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    }
+    const Rect parent = parentRect();
+    const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+    const glm::vec2 min = -pivot_ * size;
+    return {min.x, min.y, size.x, size.y};
+}
+
+Rect RectTransform::parentRect() const {
+    if (const RectTransform* parent = ParentRectTransform(gameObject()))
+        return parent->rect();
+    return {};
+}
+
+glm::vec2 RectTransform::localPivotPosition() const {
+    const Rect parent = parentRect();
+    const glm::vec2 anchorLow = parent.min() + anchorMin_ * parent.size();
+    const glm::vec2 anchorHigh = parent.min() + anchorMax_ * parent.size();
+    const glm::vec2 reference = anchorLow + (anchorHigh - anchorLow) * pivot_;
+    const glm::vec3 offset = transform().localPosition();
+    return reference + anchoredPosition_ + glm::vec2(offset.x, offset.y);
+}
+
+glm::mat4 RectTransform::localToCanvasMatrix() const {
+    if (const Canvas* root = RootCanvasOn(gameObject())) {
+        const glm::vec2 size = root->size();
+        return glm::translate(glm::mat4(1.0f), glm::vec3(size * 0.5f, 0.0f));
+    }
+    const Transform& t = transform();
+    const glm::vec2 pivotPosition = localPivotPosition();
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(pivotPosition, 0.0f)) *
+                      glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
+    if (const RectTransform* parent = ParentRectTransform(gameObject()))
+        return parent->localToCanvasMatrix() * local;
+    return local;
+}
+
+std::array<glm::vec2, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = rect();
+    const glm::mat4 m = localToCanvasMatrix();
+    const auto map = [&m](glm::vec2 p) { return glm::vec2(m * glm::vec4(p, 0.0f, 1.0f)); };
+    return {map({r.x, r.y}), map({r.x, r.y + r.height}), map({r.x + r.width, r.y + r.height}),
+            map({r.x + r.width, r.y})};
+}
+
+glm::vec2 RectTransform::CanvasToLocal(glm::vec2 canvasPoint) const {
+    return glm::vec2(glm::inverse(localToCanvasMatrix()) * glm::vec4(canvasPoint, 0.0f, 1.0f));
+}
+
+bool RectTransform::ContainsCanvasPoint(glm::vec2 canvasPoint) const {
+    const glm::mat4 m = localToCanvasMatrix();
+    // A zero scale collapses the element: nothing can be inside it, and the inverse would be NaN.
+    if (glm::determinant(glm::mat2(m)) == 0.0f)
+        return false;
+    return rect().Contains(glm::vec2(glm::inverse(m) * glm::vec4(canvasPoint, 0.0f, 1.0f)));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+    const int i = axis == RectAxis::Vertical ? 1 : 0;
+    const glm::vec2 parentSize = parentRect().size();
+    sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+}
+
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>(true);
+}
+
+}  // namespace Tamberlo::Engine

@@ -1,0 +1,55 @@
+#include "engine/ui/VerticalLayoutGroup.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Tamberlo::Engine {
+
+void VerticalLayoutGroup::ApplyLayout() {
+    const RectTransform* own = gameObject().GetComponent<RectTransform>();
+    if (!own)
+        return;
+    const Rect area = own->rect();
+    const float innerWidth = area.width - padding_.left - padding_.right;
+    const float innerHeight = area.height - padding_.top - padding_.bottom;
+
+    std::vector<RectTransform*> children;
+    for (const Transform* child : transform().children()) {
+        GameObject& object = child->gameObject();
+        if (!object.activeSelf())
+            continue;
+        if (auto* rt = object.GetComponent<RectTransform>())
+            children.push_back(rt);
+    }
+    std::vector<glm::vec2> sizes;
+    float total = 0.0f;
+    for (RectTransform* child : children) {
+        glm::vec2 size = child->rect().size();
+        if (childControlWidth_)
+            size.x = innerWidth;
+        sizes.push_back(size);
+        total += size.y;
+    }
+    if (!children.empty())
+        total += spacing_ * static_cast<float>(children.size() - 1);
+
+    const int index = static_cast<int>(childAlignment_);
+    const float across = 0.5f * static_cast<float>(index % 3);  // 0 left, 0.5 centre, 1 right
+    const float down = 0.5f * static_cast<float>(index / 3);    // 0 upper, 0.5 middle, 1 lower
+    // Distances from the rect's top-left corner, y measured downwards.
+    float y = padding_.top + (innerHeight - total) * down;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RectTransform& child = *children[i];
+        const glm::vec2 size = sizes[i];
+        const float x = padding_.left + (innerWidth - size.x) * across;
+        const glm::vec2 pivot = child.pivot();
+        child.SetAnchors({0.0f, 1.0f});
+        child.SetSizeDelta(size);
+        child.SetAnchoredPosition({x + pivot.x * size.x, -(y + (1.0f - pivot.y) * size.y)});
+        y += size.y + spacing_;
+    }
+}
+
+}  // namespace Tamberlo::Engine

@@ -1,0 +1,209 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/ui/UiFixture.h"
+
+namespace Tamberlo::Engine::UiTesting {
+namespace {
+
+using RectTransformTest = UiFixture;
+
+void ExpectNear(glm::vec2 actual, glm::vec2 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
+struct LayoutCase {
+    const char* name;
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect expectedRect;             // own space
+    glm::vec2 expectedBottomLeft;  // canvas space
+    glm::vec2 expectedTopRight;    // canvas space
+};
+
+TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheRectInsideTheCanvas) {
+    const LayoutCase cases[] = {
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {-100, -50, 200, 100},
+         {860, 490},
+         {1060, 590}},
+        {"bottom-left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {200, 100},
+         {0, 0, 200, 100},
+         {10, 20},
+         {210, 120}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-160, -200},
+         {200, 100},
+         {-200, -100, 200, 100},
+         {1560, 780},
+         {1760, 880}},
+        {"pedal at the bottom right",
+         {1, 0},
+         {1, 0},
+         {0.5f, 0.5f},
+         {-160, 160},
+         {140, 140},
+         {-70, -70, 140, 140},
+         {1690, 90},
+         {1830, 230}},
+        {"stretched over the parent",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {-960, -540, 1920, 1080},
+         {0, 0},
+         {1920, 1080}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -20},
+         {-940, -530, 1880, 1060},
+         {20, 10},
+         {1900, 1070}},
+        {"horizontal band",
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.5f, 0.5f},
+         {0, 30},
+         {-100, 80},
+         {-910, -40, 1820, 80},
+         {50, 530},
+         {1870, 610}},
+        {"top-left pivot",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {0, 0},
+         {300, 50},
+         {0, -50, 300, 50},
+         {0, 1030},
+         {300, 1080}},
+    };
+    for (const LayoutCase& c : cases) {
+        GameObject& go = t.CreateObject(c.name);
+        go.transform().SetParent(&canvas->transform(), false);
+        RectTransform& rt = RectTransform::Of(go);
+        rt.SetAnchorMin(c.anchorMin);
+        rt.SetAnchorMax(c.anchorMax);
+        rt.SetPivot(c.pivot);
+        rt.SetAnchoredPosition(c.anchoredPosition);
+        rt.SetSizeDelta(c.sizeDelta);
+
+        const Rect r = rt.rect();
+        ExpectNear(r.min(), c.expectedRect.min(), std::string(c.name) + " rect min");
+        ExpectNear(r.size(), c.expectedRect.size(), std::string(c.name) + " rect size");
+        const auto corners = rt.GetWorldCorners();
+        ExpectNear(corners[0], c.expectedBottomLeft, std::string(c.name) + " bottom-left");
+        ExpectNear(corners[1], {c.expectedBottomLeft.x, c.expectedTopRight.y},
+                   std::string(c.name) + " top-left");
+        ExpectNear(corners[2], c.expectedTopRight, std::string(c.name) + " top-right");
+        ExpectNear(corners[3], {c.expectedTopRight.x, c.expectedBottomLeft.y},
+                   std::string(c.name) + " bottom-right");
+    }
+}
+
+TEST_F(RectTransformTest, NestedStretchFollowsTheParentRect) {
+    GameObject& panel = Box(canvas->gameObject(), "Panel", 100, 200, 400, 300);
+    GameObject& inner = t.CreateObject("Inner");
+    inner.transform().SetParent(&panel.transform(), false);
+    RectTransform& rt = RectTransform::Of(inner);
+    rt.Stretch();
+    rt.SetOffsetMin({10, 20});
+    rt.SetOffsetMax({-30, -40});
+
+    const auto corners = rt.GetWorldCorners();
+    ExpectNear(corners[0], {110, 220}, "bottom-left");
+    ExpectNear(corners[2], {470, 460}, "top-right");
+    ExpectNear(rt.offsetMin(), {10, 20}, "offsetMin reads back");
+    ExpectNear(rt.offsetMax(), {-30, -40}, "offsetMax reads back");
+
+    // The parent grows: the stretched child keeps its margins.
+    RectTransform::Of(panel).SetSizeDelta({600, 300});
+    ExpectNear(rt.GetWorldCorners()[2], {670, 460}, "top-right after the parent grew");
+}
+
+TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsKeepsTheAnchors) {
+    struct Case {
+        const char* name;
+        glm::vec2 anchorMin, anchorMax;
+        float expectedSizeDeltaX;
+    };
+    const Case cases[] = {
+        {"fixed anchors", {0.5f, 0.5f}, {0.5f, 0.5f}, 500.0f},
+        {"stretched anchors", {0, 0}, {1, 1}, 500.0f - 1920.0f},
+        {"quarter span", {0.25f, 0}, {0.5f, 1}, 500.0f - 480.0f},
+    };
+    for (const Case& c : cases) {
+        GameObject& go = t.CreateObject(c.name);
+        go.transform().SetParent(&canvas->transform(), false);
+        RectTransform& rt = RectTransform::Of(go);
+        rt.SetAnchorMin(c.anchorMin);
+        rt.SetAnchorMax(c.anchorMax);
+        rt.SetSizeWithCurrentAnchors(RectAxis::Horizontal, 500.0f);
+        rt.SetSizeWithCurrentAnchors(RectAxis::Vertical, 70.0f);
+        EXPECT_NEAR(rt.rect().width, 500.0f, 1e-3f) << c.name;
+        EXPECT_NEAR(rt.rect().height, 70.0f, 1e-3f) << c.name;
+        EXPECT_NEAR(rt.sizeDelta().x, c.expectedSizeDeltaX, 1e-3f) << c.name;
+        EXPECT_EQ(rt.anchorMin(), c.anchorMin) << c.name;
+        EXPECT_EQ(rt.anchorMax(), c.anchorMax) << c.name;
+    }
+}
+
+TEST_F(RectTransformTest, TransformScaleRotationAndOffsetActAboutThePivot) {
+    GameObject& go = t.CreateObject("Element");
+    go.transform().SetParent(&canvas->transform(), false);
+    RectTransform& rt = RectTransform::Of(go);
+    rt.SetSizeDelta({200, 100});
+
+    go.transform().SetLocalScale({2, 2, 1});
+    ExpectNear(rt.GetWorldCorners()[0], {760, 440}, "scaled bottom-left");
+    ExpectNear(rt.GetWorldCorners()[2], {1160, 640}, "scaled top-right");
+
+    go.transform().SetLocalScale({1, 1, 1});
+    go.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    ExpectNear(rt.GetWorldCorners()[0], {1010, 440}, "turned bottom-left");
+    EXPECT_TRUE(rt.ContainsCanvasPoint({960, 620})) << "the turned rect reaches 100 up";
+    EXPECT_FALSE(rt.ContainsCanvasPoint({1040, 540})) << "and only 50 sideways";
+
+    go.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    go.transform().SetLocalPosition({5, 6, 0});
+    ExpectNear(rt.GetWorldCorners()[0], {865, 496}, "offset bottom-left");
+    ExpectNear(rt.CanvasToLocal({965, 546}), {0, 0}, "the pivot maps back to the origin");
+
+    go.transform().SetLocalScale({0, 0, 1});
+    EXPECT_FALSE(rt.ContainsCanvasPoint({965, 546})) << "a collapsed element contains nothing";
+}
+
+TEST_F(RectTransformTest, AnElementOutsideAnyRectLaysOutAgainstAnEmptyParent) {
+    GameObject& loose = t.CreateObject("Loose");
+    RectTransform& rt = RectTransform::Of(loose);
+    rt.Stretch();
+    EXPECT_EQ(rt.rect().size(), glm::vec2(0.0f));
+    EXPECT_EQ(rt.canvas(), nullptr);
+    EXPECT_EQ(&RectTransform::Of(loose), &rt) << "Of returns the existing component";
+}
+
+}  // namespace
+}  // namespace Tamberlo::Engine::UiTesting

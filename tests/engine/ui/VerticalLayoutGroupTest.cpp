@@ -1,0 +1,81 @@
+#include "engine/ui/VerticalLayoutGroup.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/UiFixture.h"
+
+namespace Tamberlo::Engine::UiTesting {
+namespace {
+
+/// A 400 x 600 panel at (100, 100) with padding left 10, right 20, top 30, bottom 40 and spacing
+/// 15, holding children of 100 x 100, 200 x 50, an inactive one, and 150 x 80.
+struct VerticalLayoutGroupTest : UiFixture {
+    VerticalLayoutGroup* layout = nullptr;
+    std::vector<RectTransform*> shown;
+
+    void SetUp() override {
+        UiFixture::SetUp();
+        GameObject& panel = Box(canvas->gameObject(), "Panel", 100, 100, 400, 600);
+        layout = &panel.AddComponent<VerticalLayoutGroup>();
+        layout->SetPadding({10, 20, 30, 40});
+        layout->SetSpacing(15);
+
+        GameObject& first = Box(panel, "First", 0, 0, 100, 100);
+        RectTransform::Of(first).SetPivot({0.5f, 0.5f});
+        GameObject& second = Box(panel, "Second", 0, 0, 0, 0);
+        RectTransform& band = RectTransform::Of(second);
+        band.SetAnchorMin({0.0f, 0.5f});
+        band.SetAnchorMax({1.0f, 0.5f});
+        band.SetSizeDelta({-200, 50});
+        Box(panel, "Hidden", 0, 0, 50, 50).SetActive(false);
+        GameObject& third = Box(panel, "Third", 0, 0, 150, 80);
+        shown = {&RectTransform::Of(first), &band, &RectTransform::Of(third)};
+    }
+};
+
+TEST_F(VerticalLayoutGroupTest, StacksActiveChildrenWithSpacingInsideThePadding) {
+    struct Case {
+        TextAnchor alignment;
+        bool controlWidth;
+        glm::vec2 bottomLeft[3];
+        float width[3];
+    };
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, false, {{110, 570}, {110, 505}, {110, 410}}, {100, 200, 150}},
+        {TextAnchor::MiddleCenter, false, {{245, 435}, {195, 370}, {220, 275}}, {100, 200, 150}},
+        {TextAnchor::LowerRight, false, {{380, 300}, {280, 235}, {330, 140}}, {100, 200, 150}},
+        {TextAnchor::UpperLeft, true, {{110, 570}, {110, 505}, {110, 410}}, {370, 370, 370}},
+    };
+    for (const Case& c : cases) {
+        layout->SetChildAlignment(c.alignment);
+        layout->SetChildControlWidth(c.controlWidth);
+        for (int pass = 0; pass < 2; ++pass) {
+            layout->ApplyLayout();
+            for (int i = 0; i < 3; ++i) {
+                const auto corners = shown[static_cast<std::size_t>(i)]->GetWorldCorners();
+                const std::string what = std::string(ToString(c.alignment)) +
+                                         (c.controlWidth ? " controlled" : "") + " child " +
+                                         std::to_string(i) + " pass " + std::to_string(pass);
+                EXPECT_NEAR(corners[0].x, c.bottomLeft[i].x, 1e-3f) << what;
+                EXPECT_NEAR(corners[0].y, c.bottomLeft[i].y, 1e-3f) << what;
+                EXPECT_NEAR(corners[2].x - corners[0].x, c.width[i], 1e-3f) << what;
+            }
+        }
+    }
+}
+
+TEST_F(VerticalLayoutGroupTest, LayoutFollowsChildrenShownLaterOnTheNextFrame) {
+    Transform* hidden = canvas->transform().Find("Panel/Hidden");
+    ASSERT_NE(hidden, nullptr);
+    hidden->gameObject().SetActive(true);
+    Step();
+    // Hidden (50 high) now sits between Second and Third.
+    const auto third = shown[2]->GetWorldCorners();
+    EXPECT_NEAR(third[2].y, 490.0f - 65.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace Tamberlo::Engine::UiTesting

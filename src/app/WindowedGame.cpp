@@ -5,6 +5,8 @@
 
 #include "content/GameContent.h"
 #include "content/LevelCatalogueLoader.h"
+#include "devtools/DirectLevelStart.h"
+#include "devtools/LevelId.h"
 #include "core/GameController.h"
 #include "core/PersistManager.h"
 #include "engine/audio/AudioMixer.h"
@@ -73,9 +75,22 @@ int WindowedGame::Run(const AppOptions& options) {
         if (GameController::Instance && GameController::GameStateValue() == GameState::STATE_PLAY)
             GameController::Instance->PauseGame();
     };
-    const int status = app.Run(runtime);
+    std::optional<LevelId> directLevel;
+    if (!options.level.empty()) {
+        directLevel = LevelId::Parse(options.level);
+        if (!directLevel) Engine::Log::Error("--level needs a level like E01-05, got '" + options.level + "'");
+    }
+    int frames = 0;
+    while (app.RunFrame(runtime)) {
+        ++frames;
+        if (directLevel && runtime.scenes().sceneCount() >= 2 && DirectLevelStart::Request(*directLevel, options.vehicle))
+            directLevel.reset();
+        if (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) break;
+    }
+    if (!options.screenshot.empty() && !app.Screenshot(options.screenshot))
+        Engine::Log::Error("The screenshot could not be saved to " + options.screenshot);
     app.Detach();
-    return status;
+    return 0;
 }
 
 }  // namespace Tamberlo

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "content/LevelCatalogueLoader.h"
+#include <memory>
+
+#include "devtools/Autopilot.h"
 #include "devtools/ContentValidator.h"
 #include "devtools/HeadlessLevelRun.h"
 #include "devtools/LevelId.h"
@@ -41,6 +44,10 @@ int RunHeadless(const Tamberlo::AppOptions& options) {
     settings.seed = options.seed;
     settings.maxSeconds = options.maxSeconds;
     settings.assetDir = AssetDir(options);
+    if (options.autopilot) {
+        auto autopilot = std::make_shared<Tamberlo::Autopilot>();
+        settings.driver = [autopilot](Tamberlo::Engine::Runtime& runtime) { autopilot->Drive(runtime); };
+    }
     std::string error;
     const auto outcome = Tamberlo::HeadlessLevelRun::Run(settings, error);
     if (!outcome) {

@@ -1,11 +1,16 @@
 #include "content/GameContent.h"
 
 #include "content/LevelCatalogueLoader.h"
+#include "content/objects/ObjectTemplates.h"
+#include "content/tiles/TileTemplates.h"
+#include "content/vehicles/VehicleCatalogLoader.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "content/scenes/GameSceneBuilder.h"
 #include "content/scenes/MenuSceneBuilder.h"
 #include "content/scenes/PromoSceneBuilder.h"
 #include "core/GameChannels.h"
 #include "core/GameLevelsData.h"
+#include "level/SpawnData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "shell/SceneController.h"
@@ -24,11 +29,21 @@ std::vector<std::string> GameContent::Install(Engine::Runtime& runtime, const st
     }
     const GameLevelsData* levels = assets.Get<GameLevelsData>(kGameLevelsData);
 
+    // Objects first: tiles place coins and other objects by their template paths.
+    ObjectTemplates::Register(runtime, channels);
+    auto vehicles = VehicleCatalogLoader::Load(assets, VehicleCatalogLoader::CatalogFile(assetDir));
+    problems.insert(problems.end(), vehicles.problems.begin(), vehicles.problems.end());
+    VehicleTemplates::Register(runtime, channels, vehicles.vehicles);
+    SpawnData* spawnData = assets.Get<SpawnData>(SpawnData::kAssetName);
+    if (!spawnData) spawnData = &assets.Create<SpawnData>(SpawnData::kAssetName);
+    const auto tileProblems = TileTemplates::Load(runtime, channels, *spawnData, vehicles.vehicles, assetDir);
+    problems.insert(problems.end(), tileProblems.begin(), tileProblems.end());
+
     auto& scenes = runtime.scenes();
     scenes.RegisterBuilder("AdScene", [](Engine::Scene& scene) { PromoSceneBuilder::Build(scene); });
     scenes.RegisterBuilder("MenuScene", [](Engine::Scene& scene) { MenuSceneBuilder::Build(scene); });
-    scenes.RegisterBuilder("GameScene", [channels, levels](Engine::Scene& scene) {
-        GameSceneBuilder::Build(scene, channels, levels);
+    scenes.RegisterBuilder("GameScene", [channels, levels, spawnData](Engine::Scene& scene) {
+        GameSceneBuilder::Build(scene, channels, levels, spawnData);
     });
     return problems;
 }

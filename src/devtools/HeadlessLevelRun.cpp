@@ -1,5 +1,7 @@
 #include "devtools/HeadlessLevelRun.h"
 
+#include "devtools/DirectLevelStart.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -13,7 +15,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/prefs/MemoryPlayerPrefs.h"
-#include "shell/SceneController.h"
 
 namespace Tamberlo {
 
@@ -85,26 +86,8 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
         GameContent::BuildPersistentScene(runtime);
         loop.StepUntil([&] { return runtime.scenes().sceneCount() == 2; }, kSetUpFrameLimit);
 
-        // What the menu does before it starts a level.
-        if (settings.vehicle) {
-            GameSettings::SetVehicleIndex(*settings.vehicle);
-            GameSettings::SetVehicleTransportableIndex(*settings.vehicle);
-        }
-        GameSettings::InitVehicleSet();
-        GameSettings::InitEpisodeStarsList();
-        GameSettings::InitLockedVehicles();
-        GameSettings::InitUnlockedLevelsNum();
-        GameSettings::SetCurrentEpisode(settings.level.episode);
-        GameSettings::SetCurrentLevel(settings.level.levelNum);
         GameSettings::SHOW_START_GAME_POPUP = true;
-        SceneController* sceneController = SceneController::Instance();
-        if (!sceneController) {
-            error = "the scene controller did not start";
-            return std::nullopt;
-        }
-        loop.StepUntil([&] { return !sceneController->isFading; }, kSetUpFrameLimit);
-        sceneController->SetCurrentSceneName("GameScene");
-        sceneController->FadeAndLoadScene("GameScene", true);
+        loop.StepUntil([&] { return DirectLevelStart::Request(settings.level, settings.vehicle); }, kSetUpFrameLimit);
         const bool ready = loop.StepUntil(
             [] { return GameController::Instance && GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY; },
             kSetUpFrameLimit);

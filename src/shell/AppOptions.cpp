@@ -75,6 +75,17 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             const auto* v = value(i, arg);
             if (!v) return std::nullopt;
             options.level = *v;
+        } else if (arg == "--screenshot") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            options.screenshot = *v;
+        } else if (arg == "--frames") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, options.quitAfterFrames) || options.quitAfterFrames <= 0) {
+                error = "option --frames needs a positive whole number, got '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--seed") {
             const auto* v = value(i, arg);
             if (!v) return std::nullopt;
@@ -126,6 +137,9 @@ std::string AppOptions::HelpText() {
            "  --seed N              seed of the random generator\n"
            "  --stats               show the level statistics overlay (F3 toggles)\n"
            "  --assets DIR          read the game data from DIR instead of the built-in folder\n"
+           "  --level E01-05        go straight to a level (also with --headless)\n"
+           "  --frames N            quit after N frames\n"
+           "  --screenshot FILE     save the window as a PNG when quitting\n"
            "\n"
            "  --validate            check every content file and reference; exit 1 on any problem\n"
            "  --headless --level E01-05 [--vehicle N] [--autopilot] [--max-seconds S]\n"

@@ -24,6 +24,8 @@ struct AppOptions {
     float maxSeconds = 300.0f;            ///< "--max-seconds S": headless runs stop after this much game time
     bool stats = false;                   ///< "--stats": statistics overlay on
     std::string assetDir;                 ///< "--assets DIR", empty: the built-in asset folder
+    std::string screenshot;               ///< "--screenshot FILE": save the window as PNG when quitting
+    int quitAfterFrames = 0;              ///< "--frames N": quit after N frames (0: run until closed)
 
     /// Parses argv; on a bad argument returns nothing and sets error to a message naming it.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -5,7 +5,8 @@
 namespace Tamberlo {
 
 void CenterOfMassController::OnUpdate() {
-    if (rb) rb->SetCenterOfMass(centerOfMass);
+    if (rb)
+        rb->SetCenterOfMass(centerOfMass);
 }
 
 }  // namespace Tamberlo

@@ -13,7 +13,7 @@ namespace Tamberlo {
 /// Holds a body's centre of mass at an authored point, every frame.
 class CenterOfMassController : public Engine::Behaviour {
 public:
-    glm::vec2 centerOfMass{0.0f};      ///< the point, in the body's local frame, metres
+    glm::vec2 centerOfMass{0.0f};       ///< the point, in the body's local frame, metres
     Engine::Rigidbody2D* rb = nullptr;  ///< the body it pins
 
     void OnUpdate() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/GameController.h"
 #include "core/GameEndedChannel.h"
@@ -22,6 +23,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "level/GameSpawner.h"
+#include "presentation/SoundManager.h"
 #include "vehicle/VehicleData.h"
 #include "vehicle/WheelSuspension.h"
 
@@ -36,17 +39,23 @@ constexpr float kBoostPitch = 2.0f;
 constexpr float kEndedDecaySeconds = 10.0f;
 constexpr float kCoastDecaySeconds = 100.0f;
 constexpr float kMinDisplacement = 0.00001f;
+constexpr std::string_view kExplosionSound = "VehicleExplosion";
 
-float Fraction(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Fraction(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
-float MoveTowards(float value, float target, float fraction) { return value + (target - value) * fraction; }
+float MoveTowards(float value, float target, float fraction) {
+    return value + (target - value) * fraction;
+}
 
 }  // namespace
 
 bool VehicleController::IsInGameScene(const Engine::Component& component) {
     // The spawner builds the vehicle on the game scene's first frame, before the scene switch has made
     // that scene the active one, so the vehicle's own scene decides as well.
-    if (component.gameObject().scene().name() == kGameSceneName) return true;
+    if (component.gameObject().scene().name() == kGameSceneName)
+        return true;
     return component.runtime().scenes().GetActiveScene().name() == kGameSceneName;
 }
 
@@ -61,7 +70,8 @@ void VehicleController::InitMotionParameters() {
     frequency = vehicleData->frequency;
     const WheelSuspension suspension{vehicleData->dampingRatio, vehicleData->frequency, 90.0f};
     for (Engine::WheelJoint2D* joint : wheels) {
-        if (!joint) continue;
+        if (!joint)
+            continue;
         joint->SetMotorSpeed(motor.motorSpeed);
         joint->SetMaxMotorTorque(motor.maxMotorTorque);
         joint->SetDampingRatio(suspension.dampingRatio);
@@ -85,11 +95,15 @@ void VehicleController::InitMotionParameters() {
     acceleration = vehicleData->acceleration;
     wheelsFriction = vehicleData->wheelsFrictionPoints;
     for (Engine::CircleCollider2D* collider : wheelColliders)
-        if (collider) collider->SetSharedMaterial(const_cast<Engine::PhysicsMaterial2D*>(vehicleData->wheelsMaterial));
+        if (collider)
+            collider->SetSharedMaterial(const_cast<Engine::PhysicsMaterial2D*>(vehicleData->wheelsMaterial));
 }
 
 void VehicleController::InitGameParameters() {
     chassisOnAir = true;
+    GameController* game = GameController::Instance;
+    if (game && game->IsLevelWithSecureDelivery() && GameSpawner::Instance && vehicleData)
+        GameSpawner::Instance->SpawnDeliveryItem(vehicleData->trackPosition, &transform());
 }
 
 void VehicleController::OnCreate() {
@@ -105,26 +119,32 @@ void VehicleController::OnCreate() {
         InitMotionParameters();
     }
     StopBoost();
-    if (!isGame && _boostParticleSystem) _boostParticleSystem->gameObject().SetActive(false);
-    if (vehicleData && vehicleData->isTransportable && isGame && _deliveryTutorial) _deliveryTutorial->SetActive(false);
+    if (!isGame && _boostParticleSystem)
+        _boostParticleSystem->gameObject().SetActive(false);
+    if (vehicleData && vehicleData->isTransportable && isGame && _deliveryTutorial)
+        _deliveryTutorial->SetActive(false);
 }
 
 void VehicleController::OnEnable() {
-    if (_gameStateChannel) _gameStateChannel->GameStateChanged.Add(this, &VehicleController::GameStateChanged);
+    if (_gameStateChannel)
+        _gameStateChannel->GameStateChanged.Add(this, &VehicleController::GameStateChanged);
     if (_vehicleSteeringChannel) {
         _vehicleSteeringChannel->ButtonPressed.Add(this, &VehicleController::ButtonPressed);
         _vehicleSteeringChannel->ButtonReleased.Add(this, &VehicleController::ButtonReleased);
     }
-    if (_vehicleDamageChannel) _vehicleDamageChannel->VehicleDamaged.Add(this, &VehicleController::VehicleDamaged);
+    if (_vehicleDamageChannel)
+        _vehicleDamageChannel->VehicleDamaged.Add(this, &VehicleController::VehicleDamaged);
 }
 
 void VehicleController::OnDisable() {
-    if (_gameStateChannel) _gameStateChannel->GameStateChanged.Remove(this, &VehicleController::GameStateChanged);
+    if (_gameStateChannel)
+        _gameStateChannel->GameStateChanged.Remove(this, &VehicleController::GameStateChanged);
     if (_vehicleSteeringChannel) {
         _vehicleSteeringChannel->ButtonPressed.Remove(this, &VehicleController::ButtonPressed);
         _vehicleSteeringChannel->ButtonReleased.Remove(this, &VehicleController::ButtonReleased);
     }
-    if (_vehicleDamageChannel) _vehicleDamageChannel->VehicleDamaged.Remove(this, &VehicleController::VehicleDamaged);
+    if (_vehicleDamageChannel)
+        _vehicleDamageChannel->VehicleDamaged.Remove(this, &VehicleController::VehicleDamaged);
 }
 
 void VehicleController::OnUpdate() {
@@ -141,7 +161,8 @@ void VehicleController::UpdateMovement(float deltaTime) {
         movement = MoveTowards(movement, 0.0f, Fraction(deltaTime / kEndedDecaySeconds));
         return;
     }
-    if (state != GameState::STATE_PLAY) return;
+    if (state != GameState::STATE_PLAY)
+        return;
 
     if (inputHorizontalValueRaw == 1.0f)
         movement = MoveTowards(movement, -maxFrontSpeed, Fraction(deltaTime * acceleration));
@@ -152,7 +173,8 @@ void VehicleController::UpdateMovement(float deltaTime) {
 
     if (!fly && checkIfFly) {
         timeToFlyTimer += deltaTime;
-        if (timeToFlyTimer >= checkIfFlyThreshold) fly = true;
+        if (timeToFlyTimer >= checkIfFlyThreshold)
+            fly = true;
     } else {
         timeToFlyTimer = 0.0f;
     }
@@ -169,7 +191,8 @@ void VehicleController::UpdateMoveTutorial(float deltaTime) {
         if (_upSideDownTimer > kStuckSeconds && !_showMoveTutorialReported) {
             _showMoveTutorialReported = true;
             _hideMoveTutorialReported = false;
-            if (_showMoveTutorialChannel) _showMoveTutorialChannel->RaiseEvent();
+            if (_showMoveTutorialChannel)
+                _showMoveTutorialChannel->RaiseEvent();
         }
         return;
     }
@@ -177,12 +200,14 @@ void VehicleController::UpdateMoveTutorial(float deltaTime) {
     _showMoveTutorialReported = false;
     if (!_hideMoveTutorialReported) {
         _hideMoveTutorialReported = true;
-        if (_hideMoveTutorialChannel) _hideMoveTutorialChannel->RaiseEvent();
+        if (_hideMoveTutorialChannel)
+            _hideMoveTutorialChannel->RaiseEvent();
     }
 }
 
 void VehicleController::OnFixedUpdate() {
-    if (rb) velocity = rb->velocity();
+    if (rb)
+        velocity = rb->velocity();
     if (GameController::GameStateValue() == GameState::STATE_PLAY)
         upSideDownTutorial = frontWheelOnAir && backWheelOnAir && std::fabs(velocity.x) <= kStuckSpeed;
 
@@ -192,11 +217,13 @@ void VehicleController::OnFixedUpdate() {
     vehicleDirection = length > kMinDisplacement ? displacement / length : glm::vec3(0.0f);
     previousPosition = position;
 
-    if (boostPressed && rb) rb->AddRelativeForce({boostForce, 0.0f}, Engine::ForceMode2D::Force);
+    if (boostPressed && rb)
+        rb->AddRelativeForce({boostForce, 0.0f}, Engine::ForceMode2D::Force);
 
     ApplyWheelMotors();
 
-    if (!rb) return;
+    if (!rb)
+        return;
     if (fly)
         rb->AddTorque(rotationSpeed * inputHorizontalValueRaw);
     else if (upSideDown)
@@ -204,37 +231,44 @@ void VehicleController::OnFixedUpdate() {
 }
 
 void VehicleController::ApplyWheelMotors() {
-    if (wheels.empty() || !wheels.front()) return;
+    if (wheels.empty() || !wheels.front())
+        return;
     const float torque = wheels.front()->maxMotorTorque();
     if (inputHorizontalValueRaw == 0.0f) {
         _motor = WheelMotor{0.0f, torque};
         for (Engine::WheelJoint2D* joint : wheels) {
-            if (!joint) continue;
+            if (!joint)
+                continue;
             joint->SetMotorSpeed(_motor.motorSpeed);
             joint->SetMaxMotorTorque(_motor.maxMotorTorque);
             joint->SetUseMotor(false);
         }
-        if (velocity.x < kCoastSpeed) movement = 0.0f;
+        if (velocity.x < kCoastSpeed)
+            movement = 0.0f;
         return;
     }
     for (Engine::WheelJoint2D* joint : wheels)
-        if (joint) joint->SetUseMotor(true);
+        if (joint)
+            joint->SetUseMotor(true);
     _motor = WheelMotor{movement, torque};
     for (Engine::WheelJoint2D* joint : wheels) {
-        if (!joint) continue;
+        if (!joint)
+            continue;
         joint->SetMotorSpeed(_motor.motorSpeed);
         joint->SetMaxMotorTorque(_motor.maxMotorTorque);
     }
 }
 
 void VehicleController::OnContactBegin(const Engine::Contact2D& contact) {
-    if (!contact.collider || !contact.gameObject().CompareTag(kGroundTag)) return;
+    if (!contact.collider || !contact.gameObject().CompareTag(kGroundTag))
+        return;
     chassisOnAir = false;
     CheckFlyOrUpSideDown();
 }
 
 void VehicleController::OnContactEnd(const Engine::Contact2D& contact) {
-    if (!contact.collider || !contact.gameObject().CompareTag(kGroundTag)) return;
+    if (!contact.collider || !contact.gameObject().CompareTag(kGroundTag))
+        return;
     chassisOnAir = true;
     CheckFlyOrUpSideDown();
 }
@@ -247,15 +281,18 @@ void VehicleController::CheckFlyOrUpSideDown() {
     }
     checkIfFly = false;
     currentCenterOfMass = centerOfMass;
-    if (rb) rb->SetCenterOfMass(centerOfMass);
+    if (rb)
+        rb->SetCenterOfMass(centerOfMass);
     fly = false;
     upSideDown = !chassisOnAir && frontWheelOnAir && backWheelOnAir;
 }
 
 void VehicleController::GameStateChanged(GameState currentGameState, GameState) {
-    if (currentGameState != GameState::STATE_ENDED) return;
+    if (currentGameState != GameState::STATE_ENDED)
+        return;
     inputHorizontalValueRaw = 0.0f;
-    if (rb) rb->SetLinearDrag(1.0f);
+    if (rb)
+        rb->SetLinearDrag(1.0f);
 }
 
 void VehicleController::ButtonPressed(VehicleButtonType vehicleButtonType) {
@@ -306,25 +343,32 @@ void VehicleController::ButtonReleased(VehicleButtonType vehicleButtonType) {
 
 void VehicleController::StartBoost() {
     boostPressed = true;
-    if (_boostParticleSystem) _boostParticleSystem->Play();
+    if (_boostParticleSystem)
+        _boostParticleSystem->Play();
     SetEnginePitch(kBoostPitch);
 }
 
 void VehicleController::StopBoost() {
     boostPressed = false;
-    if (_boostParticleSystem) _boostParticleSystem->Stop();
+    if (_boostParticleSystem)
+        _boostParticleSystem->Stop();
     SetEnginePitch(kIdlePitch);
 }
 
-void VehicleController::SetEnginePitch(float pitch) { _enginePitchTarget = pitch; }
+void VehicleController::SetEnginePitch(float pitch) {
+    _enginePitchTarget = pitch;
+}
 
 void VehicleController::VehicleDamaged(float damage) {
-    if (_vehicleDamaged) return;
+    if (_vehicleDamaged)
+        return;
     // A hit is measured against the record even on a hand-tuned vehicle; without one nothing can break it.
-    if (!vehicleData || !(damage >= vehicleData->criticalDamageForce)) return;
+    if (!vehicleData || !(damage >= vehicleData->criticalDamageForce))
+        return;
     _vehicleDamaged = true;
     for (Engine::WheelJoint2D* joint : wheels)
-        if (joint) joint->SetEnabled(false);
+        if (joint)
+            joint->SetEnabled(false);
     if (rb) {
         rb->SetMass(kWreckMass);
         rb->SetAngularDrag(kWreckAngularDrag);
@@ -334,7 +378,10 @@ void VehicleController::VehicleDamaged(float damage) {
         _vehicleExplosion = &explosion;
         runtime().Destroy(explosion, kExplosionSeconds);
     }
-    if (_gameEndedChannel) _gameEndedChannel->RaiseEvent(GameEndedStatus::FAILED_VEHICLE_DESTROYED);
+    if (SoundManager::Instance)
+        SoundManager::Instance->PlaySound(kExplosionSound, false);
+    if (_gameEndedChannel)
+        _gameEndedChannel->RaiseEvent(GameEndedStatus::FAILED_VEHICLE_DESTROYED);
 }
 
 }  // namespace Tamberlo

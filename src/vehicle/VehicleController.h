@@ -55,53 +55,55 @@ public:
 
     const VehicleData* vehicleData = nullptr;  ///< the vehicle's tuning record
     bool manualConfiguration = false;          ///< drive with the authored values below, not vehicleData's
-    float maxFrontSpeed = 2000.0f;             ///< front-pedal motor target, degrees per second (used negated)
-    float maxBackSpeed = 1000.0f;              ///< back-pedal motor target, degrees per second
-    float boostForce = 0.0f;                   ///< push along the chassis' local +X while boosting, newtons
-    float boostDecrementSpeed = 1.0f;          ///< boost-tank drain, fraction of a full tank per second
-    float maxMotorForce = 0.0f;                ///< maximum wheel-motor torque, newton metres
-    int wheelsFriction = 0;                    ///< copy of the wheels rating, 1..5 points
-    float dampingRatio = 0.0f;                 ///< copy of the suspension damping ratio
-    float frequency = 0.0f;                    ///< copy of the suspension frequency, hertz
-    glm::vec2 centerOfMass{0.0f};              ///< chassis-local centre of mass on the ground, metres
-    glm::vec2 currentCenterOfMass{0.0f};       ///< ground centre of mass last applied, metres
-    float rotationSpeed = 15.0f;               ///< air torque per unit of pedal input, newton metres
+    float maxFrontSpeed = 2000.0f;        ///< front-pedal motor target, degrees per second (used negated)
+    float maxBackSpeed = 1000.0f;         ///< back-pedal motor target, degrees per second
+    float boostForce = 0.0f;              ///< push along the chassis' local +X while boosting, newtons
+    float boostDecrementSpeed = 1.0f;     ///< boost-tank drain, fraction of a full tank per second
+    float maxMotorForce = 0.0f;           ///< maximum wheel-motor torque, newton metres
+    int wheelsFriction = 0;               ///< copy of the wheels rating, 1..5 points
+    float dampingRatio = 0.0f;            ///< copy of the suspension damping ratio
+    float frequency = 0.0f;               ///< copy of the suspension frequency, hertz
+    glm::vec2 centerOfMass{0.0f};         ///< chassis-local centre of mass on the ground, metres
+    glm::vec2 currentCenterOfMass{0.0f};  ///< ground centre of mass last applied, metres
+    float rotationSpeed = 15.0f;          ///< air torque per unit of pedal input, newton metres
     float upSideDownRotationMultiplier = 0.0f;  ///< factor on the air torque while on the roof
-    float acceleration = 0.0f;                 ///< approach rate of the motor speed to its target, per second
-    float inputHorizontalValueRaw = 0.0f;      ///< pedal input: +1 front, -1 back, 0 none
-    float movement = 0.0f;                     ///< current motor speed command, degrees per second
-    Engine::Rigidbody2D* rb = nullptr;         ///< the chassis body, fetched at creation
+    float acceleration = 0.0f;             ///< approach rate of the motor speed to its target, per second
+    float inputHorizontalValueRaw = 0.0f;  ///< pedal input: +1 front, -1 back, 0 none
+    float movement = 0.0f;                 ///< current motor speed command, degrees per second
+    Engine::Rigidbody2D* rb = nullptr;     ///< the chassis body, fetched at creation
     std::vector<Engine::WheelJoint2D*> wheels;  ///< the wheel joints (back and front)
-    bool checkIfFly = false;                   ///< chassis and both wheels are off the ground
-    float checkIfFlyThreshold = 0.2f;          ///< seconds of checkIfFly before fly is set
-    float centerOfMassLerpSpeed = 1.0f;        ///< approach rate of the centre of mass to the origin in flight, per second
-    bool fly = false;                          ///< the vehicle flies
-    bool chassisOnAir = true;                  ///< the chassis touches no ground
-    bool frontWheelOnAir = false;              ///< the front wheel touches no ground
-    bool backWheelOnAir = false;               ///< the back wheel touches no ground
-    bool upSideDown = false;                   ///< the chassis touches the ground and both wheels do not
-    bool upSideDownTutorial = false;           ///< both wheels off the ground and nearly still (stuck)
-    std::vector<Engine::CircleCollider2D*> wheelColliders;  ///< the wheels' colliders; they get the wheel material
-    std::vector<Engine::Collider2D*> vehicleColliders;      ///< every collider of the vehicle
-    glm::vec3 vehicleDirection{0.0f};          ///< unit displacement over the last physics step, or zero
-    glm::vec3 previousPosition{0.0f};          ///< chassis world position at the last physics step, metres
-    glm::vec2 velocity{0.0f};                  ///< chassis velocity read at the start of the last physics step, m/s
-    GameStateChannel* _gameStateChannel = nullptr;               ///< game state changes
-    VehicleSteeringChannel* _vehicleSteeringChannel = nullptr;   ///< driving-button presses and releases
-    VehicleDamageChannel* _vehicleDamageChannel = nullptr;       ///< hits on the vehicle, with their force
-    GameEndedChannel* _gameEndedChannel = nullptr;               ///< where the destruction is reported
-    VoidEventChannel* _showMoveTutorialChannel = nullptr;        ///< raised to show the move tutorial
-    VoidEventChannel* _hideMoveTutorialChannel = nullptr;        ///< raised to hide it
-    const Engine::Prefab* vehicleExplosionPrefab = nullptr;      ///< explosion shown on destruction
-    Engine::Ref<Engine::GameObject> _vehicleExplosion;           ///< the explosion instance
-    VehicleAudioController* _vehicleAudioController = nullptr;   ///< engine sound on the same object
-    Engine::ParticleSystem* _boostParticleSystem = nullptr;      ///< the boost flame
-    bool isGame = false;                                         ///< the vehicle is in the game scene
-    Engine::GameObject* _deliveryTutorial = nullptr;             ///< optional delivery hint on the vehicle
-    float timeToFlyTimer = 0.0f;               ///< seconds with checkIfFly set and fly clear
-    bool frontPressed = false;                 ///< the front pedal is held
-    bool backPressed = false;                  ///< the back pedal is held
-    bool boostPressed = false;                 ///< the boost is on
+    bool checkIfFly = false;                    ///< chassis and both wheels are off the ground
+    float checkIfFlyThreshold = 0.2f;           ///< seconds of checkIfFly before fly is set
+    float centerOfMassLerpSpeed =
+        1.0f;                  ///< approach rate of the centre of mass to the origin in flight, per second
+    bool fly = false;          ///< the vehicle flies
+    bool chassisOnAir = true;  ///< the chassis touches no ground
+    bool frontWheelOnAir = false;     ///< the front wheel touches no ground
+    bool backWheelOnAir = false;      ///< the back wheel touches no ground
+    bool upSideDown = false;          ///< the chassis touches the ground and both wheels do not
+    bool upSideDownTutorial = false;  ///< both wheels off the ground and nearly still (stuck)
+    std::vector<Engine::CircleCollider2D*>
+        wheelColliders;  ///< the wheels' colliders; they get the wheel material
+    std::vector<Engine::Collider2D*> vehicleColliders;  ///< every collider of the vehicle
+    glm::vec3 vehicleDirection{0.0f};  ///< unit displacement over the last physics step, or zero
+    glm::vec3 previousPosition{0.0f};  ///< chassis world position at the last physics step, metres
+    glm::vec2 velocity{0.0f};          ///< chassis velocity read at the start of the last physics step, m/s
+    GameStateChannel* _gameStateChannel = nullptr;              ///< game state changes
+    VehicleSteeringChannel* _vehicleSteeringChannel = nullptr;  ///< driving-button presses and releases
+    VehicleDamageChannel* _vehicleDamageChannel = nullptr;      ///< hits on the vehicle, with their force
+    GameEndedChannel* _gameEndedChannel = nullptr;              ///< where the destruction is reported
+    VoidEventChannel* _showMoveTutorialChannel = nullptr;       ///< raised to show the move tutorial
+    VoidEventChannel* _hideMoveTutorialChannel = nullptr;       ///< raised to hide it
+    const Engine::Prefab* vehicleExplosionPrefab = nullptr;     ///< explosion shown on destruction
+    Engine::Ref<Engine::GameObject> _vehicleExplosion;          ///< the explosion instance
+    VehicleAudioController* _vehicleAudioController = nullptr;  ///< engine sound on the same object
+    Engine::ParticleSystem* _boostParticleSystem = nullptr;     ///< the boost flame
+    bool isGame = false;                                        ///< the vehicle is in the game scene
+    Engine::GameObject* _deliveryTutorial = nullptr;            ///< optional delivery hint on the vehicle
+    float timeToFlyTimer = 0.0f;                                ///< seconds with checkIfFly set and fly clear
+    bool frontPressed = false;                                  ///< the front pedal is held
+    bool backPressed = false;                                   ///< the back pedal is held
+    bool boostPressed = false;                                  ///< the boost is on
 
     /// Configures the wheels, the suspension, the centre of mass and the driving values from vehicleData.
     void InitMotionParameters();

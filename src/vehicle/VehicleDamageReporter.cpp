@@ -4,19 +4,29 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Contact2D.h"
+#include "level/GameSpawner.h"
 
 namespace Tamberlo {
 
 float VehicleDamageReporter::GetImpactForce(const Engine::Contact2D& contact, float fixedDeltaTime) {
-    if (!(fixedDeltaTime > 0.0f)) return 0.0f;
+    if (!(fixedDeltaTime > 0.0f))
+        return 0.0f;
     float impulse = 0.0f;
     for (const Engine::ContactPoint2D& point : contact.contacts) impulse += point.normalImpulse;
     return impulse / fixedDeltaTime;
 }
 
+void VehicleDamageReporter::OnStart() {
+    if (!attachToParent || !GameSpawner::Instance || !GameSpawner::Instance->_anchorLayer01)
+        return;
+    transform().SetParent(GameSpawner::Instance->_anchorLayer01, true);
+}
+
 void VehicleDamageReporter::OnContactBegin(const Engine::Contact2D& contact) {
-    if (!contact.collider || !contact.gameObject().CompareTag(kVehicleTag)) return;
-    if (_vehicleDamageChannel) _vehicleDamageChannel->RaiseEvent(GetImpactForce(contact, time().fixedDeltaTime()));
+    if (!contact.collider || !contact.gameObject().CompareTag(kVehicleTag))
+        return;
+    if (_vehicleDamageChannel)
+        _vehicleDamageChannel->RaiseEvent(GetImpactForce(contact, time().fixedDeltaTime()));
 }
 
 }  // namespace Tamberlo

@@ -22,6 +22,8 @@ public:
     /// The impact force of a contact: its normal impulses summed, divided by the physics step, newtons.
     static float GetImpactForce(const Engine::Contact2D& contact, float fixedDeltaTime);
 
+    /// Moves the hazard under the route layer's anchor when asked to and a level spawner exists.
+    void OnStart() override;
     void OnContactBegin(const Engine::Contact2D& contact) override;
 };
 

@@ -1,6 +1,7 @@
 #include "vehicle/VehicleEvolutionController.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/EvolutionChannel.h"
 #include "core/GameController.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Wait.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "presentation/SoundManager.h"
 #include "vehicle/VehicleController.h"
 
 namespace Tamberlo {
@@ -16,6 +18,7 @@ namespace Tamberlo {
 namespace {
 // The wrap across 0/360 is recognised only when both angles lie this close to it, in degrees.
 constexpr float kWrapBand = 10.0f;
+constexpr std::string_view kFlipSound = "Wow";
 }  // namespace
 
 void VehicleEvolutionController::OnCreate() {
@@ -24,7 +27,8 @@ void VehicleEvolutionController::OnCreate() {
     _rb = GetComponent<Engine::Rigidbody2D>();
     currentZRotation = 0.0f;
     previousZRotation = 0.0f;
-    if (VehicleController::IsInGameScene(*this)) StartRoutine(ArmAfterDelay());
+    if (VehicleController::IsInGameScene(*this))
+        StartRoutine(ArmAfterDelay());
 }
 
 Engine::Routine VehicleEvolutionController::ArmAfterDelay() {
@@ -33,7 +37,8 @@ Engine::Routine VehicleEvolutionController::ArmAfterDelay() {
 }
 
 void VehicleEvolutionController::OnUpdate() {
-    if (!ready || GameController::GameStateValue() != GameState::STATE_PLAY) return;
+    if (!ready || GameController::GameStateValue() != GameState::STATE_PLAY)
+        return;
     Accumulate();
 
     const float deltaTime = time().deltaTime();
@@ -103,15 +108,24 @@ void VehicleEvolutionController::Accumulate() {
     previousDirection = currentDirection;
 }
 
-void VehicleEvolutionController::ReportBackFlips(int amount) { Report(amount, EvolutionType::EVO_BACKFLIP); }
+void VehicleEvolutionController::ReportBackFlips(int amount) {
+    Report(amount, EvolutionType::EVO_BACKFLIP);
+}
 
-void VehicleEvolutionController::ReportFrontFlips(int amount) { Report(amount, EvolutionType::EVO_FRONTFLIP); }
+void VehicleEvolutionController::ReportFrontFlips(int amount) {
+    Report(amount, EvolutionType::EVO_FRONTFLIP);
+}
 
 void VehicleEvolutionController::Report(int amount, EvolutionType type) {
-    if (!_vehicleController) return;
+    if (!_vehicleController)
+        return;
     const glm::vec2 velocity = _vehicleController->velocity;
-    if (!(std::fabs(velocity.x) > kMovingSpeed && std::fabs(velocity.y) > kMovingSpeed)) return;
-    if (_evolutionChannel) _evolutionChannel->RaiseEvent(amount, type);
+    if (!(std::fabs(velocity.x) > kMovingSpeed && std::fabs(velocity.y) > kMovingSpeed))
+        return;
+    if (_evolutionChannel)
+        _evolutionChannel->RaiseEvent(amount, type);
+    if (SoundManager::Instance)
+        SoundManager::Instance->PlaySound(kFlipSound, false);
 }
 
 }  // namespace Tamberlo

@@ -33,7 +33,7 @@ public:
     static constexpr float kMovingSpeed = 0.01f;
 
     EvolutionChannel* _evolutionChannel = nullptr;  ///< where flips are reported
-    float currentZRotation = 0.0f;       ///< this frame's local angle about Z, degrees, 0..360
+    float currentZRotation = 0.0f;                  ///< this frame's local angle about Z, degrees, 0..360
     float previousZRotation = 0.0f;      ///< last frame's angle, possibly shifted by 360 at the wrap, degrees
     float deltaZRotation = 0.0f;         ///< angle change over this frame, degrees
     float backFlipCurrentValue = 0.0f;   ///< degrees turned upwards since the last back flip or reversal
@@ -43,12 +43,13 @@ public:
     float reportBackFlipDelta = 0.0f;    ///< seconds since the latest back flip of the pending batch
     int frontFlipCountToReport = 0;      ///< front flips waiting to be reported
     bool countToReportFrontFlip = false;  ///< a front-flip report is pending
-    float reportFrontFlipDelta = 0.0f;   ///< seconds since the latest front flip of the pending batch
-    float frontFlipCurrentValue = 0.0f;  ///< degrees turned downwards (a negative sum) since the last front flip or reversal
-    int frontFlipCount = 0;              ///< front flips detected since creation
-    int currentDirection = 0;            ///< this frame's turning direction: UP, DOWN, or 0 before the first turn
-    int previousDirection = 0;           ///< last frame's direction
-    bool ready = false;                  ///< detection is armed
+    float reportFrontFlipDelta = 0.0f;    ///< seconds since the latest front flip of the pending batch
+    float frontFlipCurrentValue =
+        0.0f;  ///< degrees turned downwards (a negative sum) since the last front flip or reversal
+    int frontFlipCount = 0;     ///< front flips detected since creation
+    int currentDirection = 0;   ///< this frame's turning direction: UP, DOWN, or 0 before the first turn
+    int previousDirection = 0;  ///< last frame's direction
+    bool ready = false;         ///< detection is armed
 
     /// Reports a batch of back flips if the vehicle is moving on both axes; otherwise drops it.
     void ReportBackFlips(int amount);

@@ -7,22 +7,28 @@
 
 namespace Tamberlo {
 
-void VehicleWheelController::OnCreate() { _rb = GetComponent<Engine::Rigidbody2D>(); }
+void VehicleWheelController::OnCreate() {
+    _rb = GetComponent<Engine::Rigidbody2D>();
+}
 
 void VehicleWheelController::OnUpdate() {
-    if (_rb) angularVelocity = _rb->angularVelocity();
+    if (_rb)
+        angularVelocity = _rb->angularVelocity();
 }
 
 void VehicleWheelController::OnContactBegin(const Engine::Contact2D& contact) {
-    if (contact.collider && contact.gameObject().CompareTag(VehicleController::kGroundTag)) SetOnAir(false);
+    if (contact.collider && contact.gameObject().CompareTag(VehicleController::kGroundTag))
+        SetOnAir(false);
 }
 
 void VehicleWheelController::OnContactEnd(const Engine::Contact2D& contact) {
-    if (contact.collider && contact.gameObject().CompareTag(VehicleController::kGroundTag)) SetOnAir(true);
+    if (contact.collider && contact.gameObject().CompareTag(VehicleController::kGroundTag))
+        SetOnAir(true);
 }
 
 void VehicleWheelController::SetOnAir(bool onAir) {
-    if (!vehicleController) return;
+    if (!vehicleController)
+        return;
     if (frontWheel)
         vehicleController->frontWheelOnAir = onAir;
     else

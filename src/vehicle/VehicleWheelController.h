@@ -15,8 +15,8 @@ class VehicleController;
 class VehicleWheelController : public Engine::Behaviour {
 public:
     VehicleController* vehicleController = nullptr;  ///< the owning vehicle's controller
-    float angularVelocity = 0.0f;                    ///< the wheel body's angular velocity, degrees per second
-    bool frontWheel = false;                         ///< this is the front wheel, else the back wheel
+    float angularVelocity = 0.0f;  ///< the wheel body's angular velocity, degrees per second
+    bool frontWheel = false;       ///< this is the front wheel, else the back wheel
 
     void OnCreate() override;
     void OnUpdate() override;

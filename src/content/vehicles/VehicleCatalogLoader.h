@@ -21,8 +21,9 @@ class VehicleCatalogLoader {
 public:
     /// What a load produced.
     struct Result {
-        std::vector<VehicleData*> vehicles;  ///< in vehicle-index order, owned by the registry; empty on problems
-        std::vector<std::string> problems;   ///< each "file:line:column: message", in file order
+        std::vector<VehicleData*>
+            vehicles;  ///< in vehicle-index order, owned by the registry; empty on problems
+        std::vector<std::string> problems;  ///< each "file:line:column: message", in file order
     };
 
     /// The catalogue the build was configured with: the repository's assets/data/vehicles.json.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "content/vehicles/VehicleBodyData.h"
 #include "content/vehicles/VehicleCatalogLoader.h"
@@ -38,16 +39,38 @@ struct VehicleArt {
     const Engine::Sprite* driver = nullptr;
 };
 
+// Draw order within a vehicle: the driver shows through the body's window, the wheels cover the body.
+constexpr int kDriverOrder = -1;
+constexpr int kWheelOrder = 1;
+
+// The vehicle art is drawn around its own origin (the point of the part it shows), so the pivot is where
+// that origin lies in the document's viewBox; the middle when the document has none.
+glm::vec2 OriginPivot(const std::string& svg) {
+    const auto at = svg.find("viewBox=\"");
+    if (at == std::string::npos)
+        return {0.5f, 0.5f};
+    std::istringstream numbers(svg.substr(at + 9, svg.find('"', at + 9) - at - 9));
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    if (!(numbers >> x >> y >> width >> height) || !(width > 0.0f) || !(height > 0.0f))
+        return {0.5f, 0.5f};
+    return {-x / width, (y + height) / height};
+}
+
 // A sprite by its SVG file name: one already in the registry, else read from the sprite folder once and
 // kept there; null when neither has it.
 const Engine::Sprite* FindArt(Engine::Runtime& runtime, const std::string& file, float pixelsPerUnit) {
-    if (file.empty()) return nullptr;
+    if (file.empty())
+        return nullptr;
     const std::string name = "Sprites/" + file;
-    if (auto* sprite = runtime.assets().Get<Engine::Sprite>(name)) return sprite;
+    if (auto* sprite = runtime.assets().Get<Engine::Sprite>(name))
+        return sprite;
     const std::filesystem::path path = std::filesystem::path(TAMBERLO_ASSET_DIR) / "sprites" / file;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-    return &runtime.assets().Add(name, Engine::Sprite::FromFile(path.string(), pixelsPerUnit));
+    if (!std::filesystem::is_regular_file(path, error))
+        return nullptr;
+    auto sprite = Engine::Sprite::FromFile(path.string(), pixelsPerUnit);
+    sprite->SetPivot(OriginPivot(sprite->svg()));
+    return &runtime.assets().Add(name, std::move(sprite));
 }
 
 GameObject& Child(GameObject& parent, const std::string& name, glm::vec2 localPosition) {
@@ -59,8 +82,12 @@ GameObject& Child(GameObject& parent, const std::string& name, glm::vec2 localPo
     return child;
 }
 
-void AddArt(GameObject& object, const Engine::Sprite* sprite) {
-    if (sprite) object.AddComponent<Engine::SpriteRenderer>().sprite = sprite;
+void AddArt(GameObject& object, const Engine::Sprite* sprite, int sortingOrder = 0) {
+    if (!sprite)
+        return;
+    auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
+    renderer.sprite = sprite;
+    renderer.sortingOrder = sortingOrder;
 }
 
 void BuildBoostFlame(GameObject& root, const VehicleBodyData& body, VehicleController& controller) {
@@ -96,7 +123,7 @@ BuiltWheel BuildWheel(GameObject& root, const char* name, const VehicleWheelBody
     // A wheel turns about its hub whatever its collider's centroid says.
     auto& center = object.AddComponent<CenterOfMassController>();
     center.rb = &body;
-    AddArt(object, art.wheel);
+    AddArt(object, art.wheel, kWheelOrder);
 
     auto& joint = root.AddComponent<Engine::WheelJoint2D>();
     joint.SetConnectedBody(&body);
@@ -105,8 +132,8 @@ BuiltWheel BuildWheel(GameObject& root, const char* name, const VehicleWheelBody
     return {&joint, &collider};
 }
 
-void BuildVehicle(GameObject& root, VehicleData* data, const VehicleBodyData& body, const GameChannels& channels,
-                  const Engine::Prefab* explosion, const VehicleArt& art) {
+void BuildVehicle(GameObject& root, VehicleData* data, const VehicleBodyData& body,
+                  const GameChannels& channels, const Engine::Prefab* explosion, const VehicleArt& art) {
     root.SetTag(VehicleTemplates::kVehicleTag);
     root.SetLayer(Engine::LayerMask::Vehicle);
     auto& chassis = root.AddComponent<Engine::Rigidbody2D>();
@@ -141,7 +168,7 @@ void BuildVehicle(GameObject& root, VehicleData* data, const VehicleBodyData& bo
     controller.vehicleColliders = colliders;
 
     GameObject& driver = Child(root, "Driver", body.driverPosition);
-    AddArt(driver, art.driver);
+    AddArt(driver, art.driver, kDriverOrder);
     BuildBoostFlame(root, body, controller);
 }
 
@@ -162,27 +189,34 @@ void BuildExplosion(GameObject& root) {
 
 }  // namespace
 
-std::string VehicleTemplates::PrefabPath(int index) { return "Vehicles/" + std::to_string(index); }
+std::string VehicleTemplates::PrefabPath(int index) {
+    return "Vehicles/" + std::to_string(index);
+}
 
 void VehicleTemplates::Register(Engine::Runtime& runtime, const GameChannels& channels,
                                 const std::vector<VehicleData*>& vehicles) {
-    const Engine::Prefab& explosion = runtime.resources().Register(kExplosionPath, Engine::Prefab("VehicleExplosion", BuildExplosion));
+    const Engine::Prefab& explosion =
+        runtime.resources().Register(kExplosionPath, Engine::Prefab("VehicleExplosion", BuildExplosion));
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
         VehicleData* data = vehicles[i];
-        if (!data) continue;
+        if (!data)
+            continue;
         const VehicleBodyData* body = VehicleCatalogLoader::FindBody(runtime.assets(), *data);
         if (!body) {
-            Engine::Log::Error("Vehicle \"" + data->vehicleName + "\" has no body; its template is not built");
+            Engine::Log::Error("Vehicle \"" + data->vehicleName +
+                               "\" has no body; its template is not built");
             continue;
         }
         const VehicleArt art{FindArt(runtime, body->chassisArt, body->artPixelsPerUnit),
                              FindArt(runtime, body->wheelArt, body->artPixelsPerUnit),
                              FindArt(runtime, body->driverArt, body->artPixelsPerUnit)};
         const Engine::Prefab* explosionPrefab = &explosion;
-        Engine::Prefab prefab(data->vehicleName, [data, body, channels, explosionPrefab, art](GameObject& root) {
-            BuildVehicle(root, data, *body, channels, explosionPrefab, art);
-        });
-        data->vehiclePrefab = &runtime.resources().Register(PrefabPath(static_cast<int>(i)), std::move(prefab));
+        Engine::Prefab prefab(data->vehicleName,
+                              [data, body, channels, explosionPrefab, art](GameObject& root) {
+                                  BuildVehicle(root, data, *body, channels, explosionPrefab, art);
+                              });
+        data->vehiclePrefab =
+            &runtime.resources().Register(PrefabPath(static_cast<int>(i)), std::move(prefab));
     }
 }
 

@@ -1,0 +1,99 @@
+#include "content/sound/SoundBank.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "content/sound/SoundEffects.h"
+#include "content/sound/ThemeScores.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/AssetRegistry.h"
+
+namespace Tamberlo {
+
+namespace {
+
+using Recipe = std::vector<float> (*)();
+
+struct Entry {
+    std::string_view name;
+    Recipe recipe;
+};
+
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = {
+        {SoundBank::kNitro, &SoundEffects::Nitro},
+        {SoundBank::kTrophy, &SoundEffects::Trophy},
+        {SoundBank::kFireworks, &SoundEffects::Fireworks},
+        {SoundBank::kRocketLaunch, &SoundEffects::RocketLaunch},
+        {SoundBank::kPig, &SoundEffects::Pig},
+        {SoundBank::kTaskCompleted, &SoundEffects::TaskCompleted},
+        {SoundBank::kPurse, &SoundEffects::Purse},
+        {SoundBank::kPoliceSiren, &SoundEffects::PoliceSiren},
+        {SoundBank::kVehicleExplosion, &SoundEffects::VehicleExplosion},
+        {SoundBank::kWow, &SoundEffects::Wow},
+        {SoundBank::kLevelWin, &SoundEffects::LevelWin},
+        {SoundBank::kLevelLost, &SoundEffects::LevelLost},
+        {SoundBank::kCoin, &SoundEffects::Coin},
+        {SoundBank::kDamage, &SoundEffects::Damage},
+        {SoundBank::kEngineLoop, &SoundEffects::EngineLoop},
+        {SoundBank::kMenuTheme, &ThemeScores::MenuTheme},
+        {SoundBank::kGameTheme, &ThemeScores::GameTheme},
+    };
+    return entries;
+}
+
+constexpr std::size_t kEffectCount = 12;
+
+}  // namespace
+
+const std::vector<std::string_view>& SoundBank::EffectNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (std::size_t i = 0; i < kEffectCount; ++i) out.push_back(Entries()[i].name);
+        return out;
+    }();
+    return names;
+}
+
+const std::vector<std::string_view>& SoundBank::AllNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const Entry& e : Entries()) out.push_back(e.name);
+        return out;
+    }();
+    return names;
+}
+
+std::string SoundBank::AssetName(std::string_view name) {
+    return "Sounds/" + std::string(name);
+}
+
+std::unique_ptr<Engine::AudioClip> SoundBank::Synthesize(std::string_view name) {
+    for (const Entry& e : Entries())
+        if (e.name == name)
+            return Engine::Synth::ToClip(std::string(name), e.recipe());
+    return nullptr;
+}
+
+int SoundBank::Register(Engine::AssetRegistry& registry) {
+    int added = 0;
+    for (const Entry& e : Entries()) {
+        const std::string key = AssetName(e.name);
+        if (registry.Get<Engine::AudioClip>(key))
+            continue;
+        // Replacing another asset would free it under whoever still points at it.
+        if (registry.Get<Engine::Asset>(key))
+            throw std::logic_error("The asset '" + key +
+                                   "' is not an audio clip; the sound cannot be registered");
+        registry.Add<Engine::AudioClip>(key, Synthesize(e.name));
+        ++added;
+    }
+    return added;
+}
+
+Engine::AudioClip* SoundBank::Find(const Engine::AssetRegistry& registry, std::string_view name) {
+    return registry.Get<Engine::AudioClip>(AssetName(name));
+}
+
+}  // namespace Tamberlo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace Tamberlo {
+
+class VehicleSteeringButton;
+
+/// Presses the on-screen driving buttons from the keyboard and gamepads: Left/A or the left trigger
+/// hold the back pedal, Right/D or the right trigger the front pedal, Space or the gamepad's A button
+/// the boost.
+class KeyboardDriving : public Engine::Behaviour {
+public:
+    /// Trigger travel (0..1) beyond which a trigger holds its pedal.
+    static constexpr float kTriggerThreshold = 0.5f;
+
+    VehicleSteeringButton* backButton = nullptr;   ///< the back pedal
+    VehicleSteeringButton* frontButton = nullptr;  ///< the front pedal
+    VehicleSteeringButton* boostButton = nullptr;  ///< the boost button
+
+    void OnUpdate() override;
+    /// Lets go of whatever the keys hold, so no button stays down once the keys stop being read.
+    void OnDisable() override;
+
+private:
+    static void Follow(VehicleSteeringButton* button, bool held, bool& wasHeld);
+
+    bool _backHeld = false;
+    bool _frontHeld = false;
+    bool _boostHeld = false;
+};
+
+}  // namespace Tamberlo

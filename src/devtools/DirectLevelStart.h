@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "devtools/LevelId.h"
+
+namespace Tamberlo {
+
+/// Starts a level without the menu, doing what the menu does before it asks for "GameScene":
+/// loads the stored vehicle choices, stars, locks and unlocked levels, sets the level choice, and
+/// asks the scene controller for the switch. Used by headless runs and `--level` in a window.
+class DirectLevelStart {
+public:
+    /// Sets everything up and requests the switch; false when there is no scene controller or it is
+    /// still fading (ask again on a later frame).
+    static bool Request(const LevelId& level, std::optional<int> vehicle);
+};
+
+}  // namespace Tamberlo

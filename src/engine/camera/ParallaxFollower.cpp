@@ -1,0 +1,32 @@
+#include "engine/camera/ParallaxFollower.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+
+namespace Tamberlo::Engine {
+
+void ParallaxFollower::OnStart() {
+    if (!target) return;
+    const glm::vec3 targetPosition = target->transform().position();
+    const glm::vec3 own = transform().position();
+    targetStartX_ = targetPosition.x;
+    targetStartY_ = targetPosition.y;
+    startX_ = own.x;
+    startY_ = own.y;
+    anchored_ = true;
+}
+
+void ParallaxFollower::OnLateUpdate() {
+    if (!target || !anchored_) return;
+    const glm::vec3 targetPosition = target->transform().position();
+    glm::vec3 own = transform().position();
+    own.x = startX_ + (targetPosition.x - targetStartX_) * factor;
+    own.y = startY_ + (targetPosition.y - targetStartY_) * verticalFactor;
+    transform().SetPosition(own);
+    if (auto* camera = GetComponent<Camera>()) {
+        camera->SetOrthographicSize(target->orthographicSize());
+        camera->SetAspect(target->aspect());
+    }
+}
+
+}  // namespace Tamberlo::Engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/RaycastHit2D.h"
+
+namespace Tamberlo::Engine {
+class GameObject;
+class Prefab;
+class SpriteRenderer;
+}  // namespace Tamberlo::Engine
+
+namespace Tamberlo {
+
+/// A marker that drops a row of coins onto the route below it on its first frame, each coin resting on
+/// the ground under its own x.
+class CoinGroundSpawner : public Engine::Behaviour {
+public:
+    std::int32_t numOfCoins = 0;  ///< how many coins to place
+    float coinSpace = 1.0f;       ///< horizontal spacing between coins, world units
+    float distance_ = 10.0f;      ///< length of each downward ray, world units
+    float hitDistance = -1.0f;    ///< clearance of each later ray's start above the previous ground point,
+                                  ///< world units; -1 takes the first ray's hit distance
+    const Engine::Prefab* coinPrefab = nullptr;      ///< the coin
+    Engine::SpriteRenderer* _spriteRenderer = nullptr;  ///< the marker's sprite, removed at creation
+    Engine::RaycastHit2D hit;     ///< the last ray's result
+    float spriteHeight = -1.0f;   ///< half the height of the coin's sprite, world units; -1 until measured
+
+    /// Places the coins (see the class comment); stops at the first ray that finds no ground.
+    void GenerateCoins();
+
+    /// Removes the marker's sprite.
+    void OnCreate() override;
+    /// Places the coins.
+    void OnStart() override;
+
+private:
+    static void FreezeCoin(Engine::GameObject& coin);
+    float MeasureSpriteHeight(Engine::GameObject& coin) const;
+};
+
+}  // namespace Tamberlo

@@ -1,0 +1,287 @@
+#include "content/tiles/TileTemplates.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/tiles/TileFixtureFolder.h"
+#include "core/GameChannels.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/render/TerrainRenderer.h"
+#include "level/CoinGroundSpawner.h"
+#include "level/CoinPatternSpawner.h"
+#include "level/SpawnData.h"
+#include "level/TilingSystem.h"
+#include "support/TestRuntime.h"
+#include "vehicle/VehicleData.h"
+
+namespace Tamberlo {
+namespace {
+
+using Engine::GameObject;
+using Testing::TileFixtureFolder;
+
+// Small valid content: one tile per layer, every tile on its own line so that messages can be located.
+const std::string kTiles =
+    "{\"episode\": \"E01\", \"tiles\": [\n"
+    "  {\"name\": \"E01_L01_Flat\", \"tileWidth\": 10, \"startYPosition\": 0, \"endYPosition\": 1, "
+    "\"ground\": {\"points\": [[-5, 0], [0, 0.5], [5, 1]]}, "
+    "\"fixed\": [{\"type\": \"coinRow\", \"name\": \"Coins\", \"position\": [0, 2], \"numOfCoins\": 3}], "
+    "\"sets\": [{\"name\": \"Kicker\", \"shown\": false, \"elements\": [{\"type\": \"coinPattern\", \"name\": \"Arc\", "
+    "\"patterns\": [[[0, 1], [1, 1]], [[0, 2]]]}]}]},\n"
+    "  {\"name\": \"E01_L00_Grass\", \"tileWidth\": 10, \"deco\": [{\"type\": \"shape\", \"name\": \"Bush\", \"art\": \"none.svg\"}]},\n"
+    "  {\"name\": \"E01_L02_Hills\", \"tileWidth\": 10, \"ground\": {\"points\": [[-5, 1], [0, 2], [5, 1]]}},\n"
+    "  {\"name\": \"E01_L03_Peaks\", \"tileWidth\": 12},\n"
+    "  {\"name\": \"E01_L05_Sun\", \"deco\": [{\"type\": \"disc\", \"radius\": 1.5}]},\n"
+    "  {\"name\": \"E01_L05_Sky\"}\n"
+    "]}\n";
+
+std::string EpisodeRecord(const std::string& code, const std::string& route = "") {
+    const std::string r = route.empty() ? code + "_L01_Flat" : route;
+    return "{\"episode\": \"" + code + "\", \"tiles\": \"E01\", \"layerAnchorValues\": {\"layer02\": [0, -1, 0]}, " +
+           "\"prefabsLayer00\": [\"" + code + "_L00_Grass\"], \"tileRoutesLayer01\": [\"" + r + "\"], " +
+           "\"prefabsLayer02\": [\"" + code + "_L02_Hills\"], \"prefabsLayer03\": [\"" + code + "_L03_Peaks\"], " +
+           "\"prefabsLayer04\": [], \"prefabsLayer05\": [\"" + code + "_L05_Sun\", \"" + code + "_L05_Sky\"]}";
+}
+
+std::string Spawn(const std::string& e01Route = "", const std::string& vehicles = "[0]",
+                  const std::string& codes = "E01 E02 E03 E04") {
+    std::string text =
+        "{\"commonPrefabs\": [{\"name\": \"Crate\", \"path\": \"Test/Crate\"}],\n"
+        " \"deliveryItems\": [{\"name\": \"Pig\", \"path\": \"Test/Pig\"}],\n"
+        " \"vehicles\": " + vehicles + ",\n \"episodes\": [\n";
+    bool first = true;
+    for (const std::string code : {"E01", "E02", "E03", "E04"}) {
+        if (codes.find(code) == std::string::npos) continue;
+        text += std::string(first ? "  " : ",\n  ") + EpisodeRecord(code, code == "E01" ? e01Route : "");
+        first = false;
+    }
+    return text + "\n]}\n";
+}
+
+// A runtime holding the content of a fixture folder (or of the repository) and a coin of its own.
+class TileTemplatesTest : public ::testing::Test {
+protected:
+    TileTemplatesTest() : channels_(GameChannels::CreateIn(test_.runtime().assets())) {
+        vehicle_.vehiclePrefab = &test_.runtime().resources().Register("Test/Car", Engine::Prefab("Car", {}));
+        vehicles_ = {&vehicle_};
+        test_.runtime().resources().Register("Objects/Coin", Engine::Prefab("Coin", [](GameObject& root) {
+                                                 root.SetTag("Coin");
+                                             }));
+    }
+
+    std::vector<std::string> LoadFixture(const std::string& spawn, const std::string& tiles = kTiles) {
+        folder_.WriteSpawn(spawn);
+        folder_.WriteTiles("E01", tiles);
+        return TileTemplates::Load(test_.runtime(), channels_, spawnData_, vehicles_, folder_.AssetDir());
+    }
+
+    GameObject& Build(const std::string& name) {
+        const Engine::Prefab* prefab = test_.runtime().resources().Load(TileTemplates::PrefabPath(name));
+        if (!prefab) throw std::logic_error("no template " + name);
+        return test_.runtime().Instantiate(*prefab);
+    }
+
+    Testing::TestRuntime test_;
+    GameChannels channels_;
+    VehicleData vehicle_;
+    std::vector<VehicleData*> vehicles_;
+    SpawnData spawnData_;
+    TileFixtureFolder folder_;
+};
+
+TEST_F(TileTemplatesTest, FixtureLoadsIntoSpawnDataAndTemplates) {
+    const auto problems = LoadFixture(Spawn());
+    ASSERT_TRUE(problems.empty()) << problems.front();
+
+    ASSERT_EQ(spawnData_.episodeSpawnDataList.size(), 4u);
+    EXPECT_EQ(spawnData_.vehicles, vehicles_);
+    ASSERT_EQ(spawnData_.deliveryItems.size(), 1u);
+    EXPECT_EQ(spawnData_.deliveryItems[0]->name(), "Pig");
+    const EpisodeSpawnData* e03 = spawnData_.GetEpisodeSpawnData(GameEpisode::E03);
+    ASSERT_NE(e03, nullptr);
+    EXPECT_EQ(e03->layerAnchorValuesData.layer02, glm::vec3(0.0f, -1.0f, 0.0f));
+    ASSERT_EQ(e03->tileRoutesLayer01.size(), 1u);
+    EXPECT_EQ(e03->tileRoutesLayer01[0]->name(), "E03_L01_Flat");
+    EXPECT_EQ(e03->tileRoutesLayer01[0], test_.runtime().resources().Load("Tiles/E03_L01_Flat"));
+    EXPECT_NE(e03->GetPrefabByLayerAndName("Layer_05", "E03_L05_Sun"), nullptr);
+    EXPECT_TRUE(e03->prefabsLayer04.empty());
+}
+
+TEST_F(TileTemplatesTest, RouteTileIsBuiltWithItsGroundNodesAndSpawners) {
+    ASSERT_TRUE(LoadFixture(Spawn()).empty());
+    GameObject& tile = Build("E02_L01_Flat");
+
+    EXPECT_EQ(tile.name(), "E02_L01_Flat(Clone)");
+    EXPECT_EQ(tile.layer(), Engine::LayerMask::Layer01);
+    auto* tiling = tile.GetComponent<TilingSystem>();
+    ASSERT_NE(tiling, nullptr);
+    EXPECT_EQ(tiling->tileWidth, 10.0f);
+    EXPECT_EQ(tiling->endYPosition, 1.0f);
+    EXPECT_EQ(tiling->LayerName(), "Layer_01");
+    EXPECT_NE(tiling->decoTransform, nullptr);
+    EXPECT_NE(tiling->customTransform, nullptr);
+    EXPECT_NE(tiling->fixedTransform, nullptr);
+
+    Engine::Transform* ground = tile.transform().Find(TileTemplates::kGroundNode);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_TRUE(ground->gameObject().CompareTag("Ground"));
+    EXPECT_EQ(ground->gameObject().layer(), Engine::LayerMask::Layer01);
+    auto* chain = ground->gameObject().GetComponent<Engine::EdgeCollider2D>();
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->points().size(), 3u);
+    EXPECT_NE(ground->gameObject().GetComponent<Engine::TerrainRenderer>(), nullptr);
+
+    Engine::Transform* coins = tile.transform().Find("Fixed/Coins");
+    ASSERT_NE(coins, nullptr);
+    auto* row = coins->gameObject().GetComponent<CoinGroundSpawner>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->numOfCoins, 3);
+    EXPECT_EQ(row->coinPrefab, test_.runtime().resources().Load("Objects/Coin"));
+    EXPECT_EQ(coins->localPosition(), glm::vec3(0.0f, 2.0f, 0.0f));
+
+    Engine::Transform* kicker = tile.transform().Find("Fixed/SETS/Kicker");
+    ASSERT_NE(kicker, nullptr);
+    EXPECT_FALSE(kicker->gameObject().activeSelf());
+    auto* pattern = kicker->Find("Arc")->gameObject().GetComponent<CoinPatternSpawner>();
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_EQ(pattern->objects.size(), 2u);
+    GameObject& arrangement = test_.runtime().Instantiate(*pattern->objects[0]);
+    ASSERT_EQ(arrangement.transform().childCount(), 2);
+    EXPECT_EQ(arrangement.transform().GetChild(1)->localPosition(), glm::vec3(1.0f, 1.0f, 0.0f));
+}
+
+TEST_F(TileTemplatesTest, SceneryAndSkyTilesAreDrawnOnly) {
+    ASSERT_TRUE(LoadFixture(Spawn()).empty());
+    GameObject& hills = Build("E01_L02_Hills");
+    EXPECT_EQ(hills.layer(), Engine::LayerMask::Layer02);
+    ASSERT_NE(hills.GetComponent<TilingSystem>(), nullptr);
+    Engine::Transform* profile = hills.transform().Find(TileTemplates::kGroundNode);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->gameObject().GetComponent<Engine::EdgeCollider2D>(), nullptr);
+    EXPECT_NE(profile->gameObject().GetComponent<Engine::TerrainRenderer>(), nullptr);
+
+    GameObject& sun = Build("E01_L05_Sun");
+    EXPECT_EQ(sun.GetComponent<TilingSystem>(), nullptr) << "the sky layer does not grow";
+    EXPECT_EQ(sun.layer(), Engine::LayerMask::Layer05);
+    EXPECT_EQ(sun.GetComponentsInChildren<Engine::TerrainRenderer>().size(), 2u);
+}
+
+TEST_F(TileTemplatesTest, ProblemsNameTheirFileLineAndColumn) {
+    const std::string tilesFile = folder_.TileFile("E01");
+    const std::string spawnFile = folder_.SpawnFile();
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        std::string what;
+        std::string tiles;
+        std::string spawn;
+        std::string file;
+        std::string marker;  // where the problem is reported, in the file's text
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"ground end off its height", replaced(kTiles, "[5, 1]]}", "[5, 1.5]]}"), Spawn(), tilesFile,
+         "[[-5, 0], [0, 0.5]", "the ground ends at height 1.5 but endYPosition is 1"},
+        {"points running back", replaced(kTiles, "[0, 0.5], [5, 1]", "[6, 0.5], [5, 1]"), Spawn(), tilesFile, "[5, 1]]}",
+         "points must run left to right: x = 5 follows 6"},
+        {"ground short of the width", replaced(kTiles, "\"tileWidth\": 12", "\"tileWidth\": 12, \"ground\": {\"points\": [[-6, 1], [5, 1]]}"),
+         Spawn(), tilesFile, "[[-6, 1]", "the ground runs from x = -6 to 5 but the tile spans -6 to 6"},
+        {"scenery profile ending elsewhere", replaced(kTiles, "[5, 1]]}}", "[5, 2]]}}"), Spawn(), tilesFile,
+         "[[-5, 1], [0, 2]", "a scenery profile must end at the height it starts (1, found 2)"},
+        {"tile name without a layer", replaced(kTiles, "\"E01_L03_Peaks\"", "\"E01_Peaks\""), Spawn(), tilesFile,
+         "\"E01_Peaks\"", "tile name \"E01_Peaks\" must read E01_L0<layer 0-5>_<name>"},
+        {"tile name used twice", replaced(kTiles, "\"E01_L03_Peaks\"", "\"E01_L02_Hills\""), Spawn(), tilesFile,
+         "\"E01_L02_Hills\", \"tileWidth\": 12", "tile name \"E01_L02_Hills\" is used twice"},
+        {"unknown element type", replaced(kTiles, "\"type\": \"shape\"", "\"type\": \"tree\""), Spawn(), tilesFile,
+         "\"tree\"", "unknown element type \"tree\""},
+        {"route tile without ground", replaced(kTiles, "\"E01_L01_Flat\", \"tileWidth\": 10, \"startYPosition\": 0, \"endYPosition\": 1, \"ground\": {\"points\": [[-5, 0], [0, 0.5], [5, 1]]}, ",
+                                               "\"E01_L01_Flat\", \"tileWidth\": 10, \"endYPosition\": 1, "),
+         Spawn(), tilesFile, "{\"name\": \"E01_L01_Flat\"", "missing field \"ground\": a route tile needs its ground profile"},
+        {"unknown tile in a list", kTiles, Spawn("E01_L01_Nope"), spawnFile, "\"E01_L01_Nope\"",
+         "unknown tile \"E01_L01_Nope\""},
+        {"tile of another layer", kTiles, Spawn("E01_L02_Hills"), spawnFile, "\"E01_L02_Hills\"], \"prefabsLayer02\"",
+         "tile \"E01_L02_Hills\" is of Layer_02, not Layer_01"},
+        {"vehicle outside the catalogue", kTiles, Spawn("", "[0, 5]"), spawnFile, "5]",
+         "vehicle index 5 is not in the vehicle catalogue (1 vehicles)"},
+        {"episode without a record", kTiles, Spawn("", "[0]", "E01 E03 E04"), spawnFile, "[\n  {\"episode\"",
+         "no record for episode E02"},
+    };
+    for (const Case& c : cases) {
+        SpawnData data;
+        folder_.WriteSpawn(c.spawn);
+        folder_.WriteTiles("E01", c.tiles);
+        const auto problems = TileTemplates::Load(test_.runtime(), channels_, data, vehicles_, folder_.AssetDir());
+        const std::string text = c.file == tilesFile ? c.tiles : c.spawn;
+        const std::string expected = c.file + ":" + TileFixtureFolder::Where(text, c.marker) + ": " + c.message;
+        EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end())
+            << c.what << "\nexpected: " << expected << "\ngot:\n"
+            << [&] {
+                   std::string all;
+                   for (const auto& p : problems) all += "  " + p + "\n";
+                   return all;
+               }();
+    }
+}
+
+TEST_F(TileTemplatesTest, BrokenTileIsLeftOutAndReportedOnce) {
+    const std::string tiles = [] {
+        std::string text = kTiles;
+        const std::string from = "\"tileWidth\": 12";
+        text.replace(text.find(from), from.size(), "\"tileWidth\": -12");
+        return text;
+    }();
+    SpawnData data;
+    const auto problems = LoadFixture(Spawn(), tiles);
+    ASSERT_EQ(problems.size(), 1u) << "the lists naming the broken tile say nothing more";
+    EXPECT_NE(problems[0].find("field \"tileWidth\" must be above 0"), std::string::npos) << problems[0];
+    const EpisodeSpawnData* e01 = spawnData_.GetEpisodeSpawnData(GameEpisode::E01);
+    ASSERT_NE(e01, nullptr);
+    EXPECT_TRUE(e01->prefabsLayer03.empty());
+    EXPECT_EQ(e01->prefabsLayer02.size(), 1u);
+}
+
+TEST_F(TileTemplatesTest, UnreadableFilesAreReportedWithoutAnything) {
+    folder_.WriteSpawn("{\"episodes\": [");
+    const auto problems = TileTemplates::Load(test_.runtime(), channels_, spawnData_, vehicles_, folder_.AssetDir());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].rfind(folder_.SpawnFile() + ":", 0), 0u) << problems[0];
+    EXPECT_TRUE(spawnData_.episodeSpawnDataList.empty());
+}
+
+TEST_F(TileTemplatesTest, TemplatePathsRegisteredLaterReplaceTheirStandIns) {
+    ASSERT_TRUE(LoadFixture(Spawn()).empty());
+    ASSERT_EQ(spawnData_.commonPrefabs.size(), 1u);
+    const Engine::Prefab* crate = spawnData_.GetCommonPrefabByName("Crate");
+    ASSERT_NE(crate, nullptr);
+    {
+        Engine::LogCapture log;
+        test_.runtime().Instantiate(*crate);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "'Crate' is not registered at 'Test/Crate'"));
+    }
+
+    bool built = false;
+    test_.runtime().resources().Register("Test/Crate", Engine::Prefab("Crate", [&built](GameObject&) { built = true; }));
+    EXPECT_EQ(spawnData_.GetCommonPrefabByName("Crate"), crate);
+    test_.runtime().Instantiate(*crate);
+    EXPECT_TRUE(built);
+
+    // A registered template under another name than the spawn data expects is a mistake worth saying.
+    test_.runtime().resources().Register("Test/Pig", Engine::Prefab("Piglet", {}));
+    SpawnData again;
+    folder_.WriteSpawn(Spawn());
+    const auto problems = TileTemplates::Load(test_.runtime(), channels_, again, vehicles_, folder_.AssetDir());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("the template at \"Test/Pig\" is named \"Piglet\", not \"Pig\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Tamberlo

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/LevelCatalogueLoader.h"
 #include "core/GameController.h"
 #include "core/GameLevelsData.h"
 #include "core/GameSettings.h"
@@ -33,12 +34,21 @@ LevelTask Task(LevelTaskType type, float target, float one, float two, float thr
     return task;
 }
 
+// The route of the authored first level, so that the fixture levels stand on real tiles.
+std::vector<GameTileData> AuthoredRoute() {
+    const auto authored = LevelCatalogueLoader::Load();
+    const GameLevelData* first = authored.data->GetGameLevelData(GameEpisode::E01, 1);
+    return first ? first->tileChainList : std::vector<GameTileData>{};
+}
+
 // E01 level 5: five coins, a back flip and the silver cup; E01 level 20: finish it.
 std::unique_ptr<GameLevelsData> FixtureLevels() {
     auto levels = std::make_unique<GameLevelsData>();
+    const std::vector<GameTileData> route = AuthoredRoute();
     auto five = std::make_unique<GameLevelData>();
     five->levelNum = 5;
     five->episode = GameEpisode::E01;
+    five->tileChainList = route;
     five->levelTasks.levelTasks = {
         Task(LevelTaskType::TASK_COLLECT_COINS, 3, 1, 3, 5),
         Task(LevelTaskType::TASK_EVO_BACKFLIP, 1, 1, 2, 3),
@@ -48,6 +58,7 @@ std::unique_ptr<GameLevelsData> FixtureLevels() {
     auto twenty = std::make_unique<GameLevelData>();
     twenty->levelNum = 20;
     twenty->episode = GameEpisode::E01;
+    twenty->tileChainList = route;
     twenty->levelTasks.levelTasks = {Task(LevelTaskType::TASK_EMPTY, 0, 0, 0, 0)};
     levels->levelsE01.push_back(std::move(twenty));
     return levels;

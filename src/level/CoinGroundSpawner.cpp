@@ -19,14 +19,18 @@ constexpr const char* kRouteLayer = "Layer_01";
 
 void CoinGroundSpawner::OnCreate() {
     _spriteRenderer = GetComponent<Engine::SpriteRenderer>();
-    if (_spriteRenderer) runtime().Destroy(*_spriteRenderer);
+    if (_spriteRenderer)
+        runtime().Destroy(*_spriteRenderer);
     _spriteRenderer = nullptr;
 }
 
-void CoinGroundSpawner::OnStart() { GenerateCoins(); }
+void CoinGroundSpawner::OnStart() {
+    GenerateCoins();
+}
 
 void CoinGroundSpawner::GenerateCoins() {
-    if (numOfCoins <= 0) return;
+    if (numOfCoins <= 0)
+        return;
     if (!coinPrefab) {
         Engine::Log::Error("CoinGroundSpawner on '" + gameObject().name() + "' has no coin template.");
         return;
@@ -39,12 +43,15 @@ void CoinGroundSpawner::GenerateCoins() {
     for (int i = 0; i < numOfCoins; ++i) {
         hit = physics.Raycast({x, y}, {0.0f, -1.0f}, distance_, mask);
         // Nothing moves between casts, so a miss would repeat for every later coin.
-        if (!hit || !hit.collider->gameObject().CompareTag(kGroundTag)) return;
-        if (hitDistance == -1.0f) hitDistance = hit.distance;
+        if (!hit || !hit.collider->gameObject().CompareTag(kGroundTag))
+            return;
+        if (hitDistance == -1.0f)
+            hitDistance = hit.distance;
 
         Engine::GameObject& coin = runtime().Instantiate(*coinPrefab, &transform());
         FreezeCoin(coin);
-        if (spriteHeight == -1.0f) spriteHeight = MeasureSpriteHeight(coin);
+        if (spriteHeight == -1.0f)
+            spriteHeight = MeasureSpriteHeight(coin);
         coin.transform().SetPosition({hit.point.x, hit.point.y + spriteHeight, 0.0f});
 
         x += coinSpace;
@@ -53,7 +60,8 @@ void CoinGroundSpawner::GenerateCoins() {
 }
 
 void CoinGroundSpawner::FreezeCoin(Engine::GameObject& coin) {
-    if (auto* collectable = coin.GetComponent<CollectableController>()) collectable->FreezeItem();
+    if (auto* collectable = coin.GetComponent<CollectableController>())
+        collectable->FreezeItem();
 }
 
 float CoinGroundSpawner::MeasureSpriteHeight(Engine::GameObject& coin) const {

@@ -22,10 +22,10 @@ public:
     float distance_ = 10.0f;      ///< length of each downward ray, world units
     float hitDistance = -1.0f;    ///< clearance of each later ray's start above the previous ground point,
                                   ///< world units; -1 takes the first ray's hit distance
-    const Engine::Prefab* coinPrefab = nullptr;      ///< the coin
+    const Engine::Prefab* coinPrefab = nullptr;         ///< the coin
     Engine::SpriteRenderer* _spriteRenderer = nullptr;  ///< the marker's sprite, removed at creation
-    Engine::RaycastHit2D hit;     ///< the last ray's result
-    float spriteHeight = -1.0f;   ///< half the height of the coin's sprite, world units; -1 until measured
+    Engine::RaycastHit2D hit;                           ///< the last ray's result
+    float spriteHeight = -1.0f;  ///< half the height of the coin's sprite, world units; -1 until measured
 
     /// Places the coins (see the class comment); stops at the first ray that finds no ground.
     void GenerateCoins();

@@ -10,10 +10,13 @@
 namespace Tamberlo {
 
 void CoinPatternSpawner::OnCreate() {
-    if (auto* sprite = GetComponent<Engine::SpriteRenderer>()) sprite->color = {1.0f, 1.0f, 1.0f, 0.0f};
+    if (auto* sprite = GetComponent<Engine::SpriteRenderer>())
+        sprite->color = {1.0f, 1.0f, 1.0f, 0.0f};
 }
 
-void CoinPatternSpawner::OnStart() { SpawnCoinPattern(); }
+void CoinPatternSpawner::OnStart() {
+    SpawnCoinPattern();
+}
 
 void CoinPatternSpawner::SpawnCoinPattern() {
     // An empty list is refused like a missing one: there is no arrangement to draw.
@@ -25,9 +28,11 @@ void CoinPatternSpawner::SpawnCoinPattern() {
 }
 
 void CoinPatternSpawner::SpawnCoinPattern(int index) {
-    if (index < 0 || index >= static_cast<int>(objects.size())) throw Engine::ArgumentOutOfRangeError("index");
+    if (index < 0 || index >= static_cast<int>(objects.size()))
+        throw Engine::ArgumentOutOfRangeError("index");
     const Engine::Prefab* arrangement = objects[static_cast<std::size_t>(index)];
-    if (!arrangement) return;
+    if (!arrangement)
+        return;
     runtime().Instantiate(*arrangement, &transform());
 }
 

@@ -20,15 +20,15 @@ public:
     /// A list of object templates; entries are owned by the runtime's Resources.
     using PrefabList = std::vector<const Engine::Prefab*>;
 
-    std::string name;                                ///< label for the author; nothing reads it
-    GameEpisode episode = GameEpisode::UNDEFINED;    ///< the episode this record serves
+    std::string name;                                 ///< label for the author; nothing reads it
+    GameEpisode episode = GameEpisode::UNDEFINED;     ///< the episode this record serves
     GameLayerAnchorValuesData layerAnchorValuesData;  ///< local positions of the layer anchors
-    PrefabList prefabsLayer00;     ///< scenery tiles of "Layer_00"
-    PrefabList tileRoutesLayer01;  ///< route tiles of "Layer_01"
-    PrefabList prefabsLayer02;     ///< scenery tiles of "Layer_02"
-    PrefabList prefabsLayer03;     ///< scenery tiles of "Layer_03"
-    PrefabList prefabsLayer04;     ///< scenery tiles of "Layer_04"
-    PrefabList prefabsLayer05;     ///< the sky layer: the episode's sun and sky
+    PrefabList prefabsLayer00;                        ///< scenery tiles of "Layer_00"
+    PrefabList tileRoutesLayer01;                     ///< route tiles of "Layer_01"
+    PrefabList prefabsLayer02;                        ///< scenery tiles of "Layer_02"
+    PrefabList prefabsLayer03;                        ///< scenery tiles of "Layer_03"
+    PrefabList prefabsLayer04;                        ///< scenery tiles of "Layer_04"
+    PrefabList prefabsLayer05;                        ///< the sky layer: the episode's sun and sky
 
     /// The route tiles (tileRoutesLayer01 itself).
     const PrefabList& GetTileRoutes() const { return tileRoutesLayer01; }

@@ -52,21 +52,27 @@ void GameSpawner::OnCreate() {
 }
 
 void GameSpawner::OnEnable() {
-    if (!registered_) return;
-    if (_gameStateChannel) _gameStateChannel->GameStateChanged.Add(this, &GameSpawner::GameStateChanged);
+    if (!registered_)
+        return;
+    if (_gameStateChannel)
+        _gameStateChannel->GameStateChanged.Add(this, &GameSpawner::GameStateChanged);
 }
 
 void GameSpawner::OnDisable() {
-    if (!registered_) return;
-    if (_gameStateChannel) _gameStateChannel->GameStateChanged.Remove(this, &GameSpawner::GameStateChanged);
+    if (!registered_)
+        return;
+    if (_gameStateChannel)
+        _gameStateChannel->GameStateChanged.Remove(this, &GameSpawner::GameStateChanged);
 }
 
 void GameSpawner::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this)
+        Instance = nullptr;
 }
 
 void GameSpawner::OnStart() {
-    if (!registered_) return;
+    if (!registered_)
+        return;
     if (!spawnData) {
         Engine::Log::Error("GameSpawner has no spawn data; the level is not built.");
         return;
@@ -87,19 +93,26 @@ void GameSpawner::OnStart() {
 
 void GameSpawner::SetAnchorValues() {
     const GameLayerAnchorValuesData& values = episodeSpawnData->layerAnchorValuesData;
-    if (_anchorLayer05) _anchorLayer05->SetLocalPosition(values.layer05);
-    if (_anchorLayer03) _anchorLayer03->SetLocalPosition(values.layer03);
-    if (_anchorLayer02) _anchorLayer02->SetLocalPosition(values.layer02);
-    if (_anchorLayer01) _anchorLayer01->SetLocalPosition(values.layer01);
-    if (_anchorLayer00) _anchorLayer00->SetLocalPosition(values.layer00);
+    if (_anchorLayer05)
+        _anchorLayer05->SetLocalPosition(values.layer05);
+    if (_anchorLayer03)
+        _anchorLayer03->SetLocalPosition(values.layer03);
+    if (_anchorLayer02)
+        _anchorLayer02->SetLocalPosition(values.layer02);
+    if (_anchorLayer01)
+        _anchorLayer01->SetLocalPosition(values.layer01);
+    if (_anchorLayer00)
+        _anchorLayer00->SetLocalPosition(values.layer00);
 }
 
 void GameSpawner::CleanAnchor(Engine::Transform* anchor) {
-    if (!anchor) return;
+    if (!anchor)
+        return;
     std::vector<Engine::Ref<Engine::GameObject>> children;
     for (Engine::Transform* child : anchor->children()) children.emplace_back(&child->gameObject());
     for (auto& child : children)
-        if (Engine::GameObject* object = child.get()) runtime().DestroyImmediate(*object);
+        if (Engine::GameObject* object = child.get())
+            runtime().DestroyImmediate(*object);
 }
 
 void GameSpawner::SpawnOnStart() {
@@ -127,14 +140,16 @@ void GameSpawner::SpawnOnStart() {
 }
 
 const Engine::Prefab* GameSpawner::RandomPrefab(const EpisodeSpawnData::PrefabList* list) {
-    if (!list || list->empty()) return nullptr;
+    if (!list || list->empty())
+        return nullptr;
     const int index = runtime().random().Range(0, static_cast<int>(list->size()));
     return (*list)[static_cast<std::size_t>(index)];
 }
 
 void GameSpawner::SpawnLayerOnStart(const Engine::Prefab* prefab, const std::string& layerName,
                                     Engine::Transform* anchor) {
-    if (!prefab) prefab = RandomPrefab(episodeSpawnData->GetPrefabsByLayer(layerName));
+    if (!prefab)
+        prefab = RandomPrefab(episodeSpawnData->GetPrefabsByLayer(layerName));
     if (!prefab) {
         Engine::Log::Error("No template to spawn on " + layerName + ".");
         return;
@@ -146,13 +161,15 @@ void GameSpawner::SpawnLayerOnStart(const Engine::Prefab* prefab, const std::str
     Engine::GameObject& tile = runtime().Instantiate(*prefab, anchor);
     if (auto* tiling = tile.GetComponent<TilingSystem>()) {
         tiling->tileOrder = 1;
-        if (IsRouteLayer(layerName)) tiling->InitSetsAndCustomObjects();
+        if (IsRouteLayer(layerName))
+            tiling->InitSetsAndCustomObjects();
     }
 }
 
 void GameSpawner::SpawnRouteLayerOnStart() {
     GameController* controller = GameController::Instance;
-    if (!controller) return;
+    if (!controller)
+        return;
     switch (controller->routeGenerationMode) {
         case RouteGenerationMode::ROUTE_GENERATE_ALL_TILES:
             SpawnAllRouteTiles();
@@ -164,7 +181,8 @@ void GameSpawner::SpawnRouteLayerOnStart() {
                 Engine::Log::Error("The level has no route tile of order 1.");
                 return;
             }
-            SpawnLayerOnStart(episodeSpawnData->GetTileRouteByName(first->tileName), kLayer01, _anchorLayer01);
+            SpawnLayerOnStart(episodeSpawnData->GetTileRouteByName(first->tileName), kLayer01,
+                              _anchorLayer01);
             break;
         }
         case RouteGenerationMode::ROUTE_GENERATE_RANDOM_TILE:
@@ -217,7 +235,8 @@ void GameSpawner::SpawnAllRouteTiles() {
     TilingSystem* previous = nullptr;
     for (std::size_t i = 1; i < chain.size(); ++i) {
         TilingSystem* tiling = spawn(i);
-        if (!tiling) break;
+        if (!tiling)
+            break;
         glm::vec3 position(0.0f);
         if (previous) {
             const glm::vec3 p = previous->transform().localPosition();
@@ -226,14 +245,18 @@ void GameSpawner::SpawnAllRouteTiles() {
         }
         tiling->transform().SetLocalPosition(position);
         finish(*tiling, i);
-        if (previous) TilingSystem::JoinGrounds(*previous, *tiling);
-        if (!first) first = tiling;
+        if (previous)
+            TilingSystem::JoinGrounds(*previous, *tiling);
+        if (!first)
+            first = tiling;
         previous = tiling;
     }
-    if (!first) return;
+    if (!first)
+        return;
 
     TilingSystem* zero = spawn(0);
-    if (!zero) return;
+    if (!zero)
+        return;
     zero->transform().SetAsFirstSibling();
     const glm::vec3 p = first->transform().localPosition();
     zero->transform().SetLocalPosition({p.x - (first->tileWidth / 2.0f + zero->tileWidth / 2.0f),
@@ -269,15 +292,18 @@ void GameSpawner::SpawnVehicleOnStart() {
     GameController* controller = GameController::Instance;
     const GameLevelData* level = controller ? controller->currentGameLevelData : nullptr;
     const bool delivery = level && level->levelTasks.HasSecureDeliveryTask();
-    const int index = delivery ? GameSettings::GetVehicleTransportableSetIndex() : GameSettings::GetVehicleSetIndex();
+    const int index =
+        delivery ? GameSettings::GetVehicleTransportableSetIndex() : GameSettings::GetVehicleSetIndex();
     const Engine::Prefab* prefab = spawnData->GetVehiclePrefab(index);
     if (!prefab) {
         Engine::Log::Error("No vehicle template for vehicle index " + std::to_string(index) + ".");
         return;
     }
     Engine::GameObject& vehicle = runtime().Instantiate(*prefab, gameObject().scene());
-    if (controller) controller->currentVehicleController = vehicle.GetComponent<VehicleController>();
-    if (level) vehicle.transform().SetLocalPosition(level->vehicleStartPosition);
+    if (controller)
+        controller->currentVehicleController = vehicle.GetComponent<VehicleController>();
+    if (level)
+        vehicle.transform().SetLocalPosition(level->vehicleStartPosition);
 
     Engine::GameObject* cameraObject = runtime().FindWithTag("MainCamera");
     auto* rig = cameraObject ? cameraObject->GetComponent<Engine::CameraRig2D>() : nullptr;
@@ -285,24 +311,30 @@ void GameSpawner::SpawnVehicleOnStart() {
         Engine::Log::Warning("No camera rig on the main camera; the camera does not follow the vehicle.");
         return;
     }
-    Engine::CameraTarget2D& target = rig->AddCameraTarget(vehicle.transform(), 1.0f, 1.0f, 0.0f, glm::vec2(0.0f));
+    Engine::CameraTarget2D& target =
+        rig->AddCameraTarget(vehicle.transform(), 1.0f, 1.0f, 0.0f, glm::vec2(0.0f));
     target.SetOffset({5.0f, 1.4f});
 }
 
-const Engine::Prefab* GameSpawner::GetNextPrefabByEpisodeAndLayerName(std::string_view layerName, int nextTileOrder) {
-    if (IsRouteLayer(layerName)) return GetNextTiledRoutePrefab(nextTileOrder);
+const Engine::Prefab* GameSpawner::GetNextPrefabByEpisodeAndLayerName(std::string_view layerName,
+                                                                      int nextTileOrder) {
+    if (IsRouteLayer(layerName))
+        return GetNextTiledRoutePrefab(nextTileOrder);
     return GetNextTiledEnvironmentalPrefab(layerName);
 }
 
 const Engine::Prefab* GameSpawner::GetNextTiledRoutePrefab(int nextTileOrder) {
-    if (!episodeSpawnData) return nullptr;
+    if (!episodeSpawnData)
+        return nullptr;
     if (testTileMode) {
         const int r = runtime().random().Range(0, 100);
-        if (static_cast<float>(r) > 100.0f - testProbability) return testTilePrefab;
+        if (static_cast<float>(r) > 100.0f - testProbability)
+            return testTilePrefab;
         return RandomPrefab(&episodeSpawnData->GetTileRoutes());
     }
     GameController* controller = GameController::Instance;
-    if (!controller) return nullptr;
+    if (!controller)
+        return nullptr;
     switch (controller->routeGenerationMode) {
         case RouteGenerationMode::ROUTE_GENERATE_RANDOM_TILE:
             return RandomPrefab(&episodeSpawnData->GetTileRoutes());
@@ -318,11 +350,14 @@ const Engine::Prefab* GameSpawner::GetNextTiledRoutePrefab(int nextTileOrder) {
 }
 
 const Engine::Prefab* GameSpawner::GetNextTiledEnvironmentalPrefab(std::string_view layerName) {
-    if (!episodeSpawnData) return nullptr;
+    if (!episodeSpawnData)
+        return nullptr;
     return RandomPrefab(episodeSpawnData->GetPrefabsByLayer(layerName));
 }
 
-bool GameSpawner::IsRouteLayer(std::string_view _layerName) { return _layerName.ends_with("Layer_01"); }
+bool GameSpawner::IsRouteLayer(std::string_view _layerName) {
+    return _layerName.ends_with("Layer_01");
+}
 
 Engine::GameObject* GameSpawner::SpawnDeliveryItem(glm::vec3 localPosition, Engine::Transform* parent) {
     const Engine::Prefab* prefab = spawnData ? RandomPrefab(&spawnData->deliveryItems) : nullptr;
@@ -336,10 +371,13 @@ Engine::GameObject* GameSpawner::SpawnDeliveryItem(glm::vec3 localPosition, Engi
 }
 
 void GameSpawner::GameStateChanged(GameState currentGameState, GameState /*previousGameState*/) {
-    if (currentGameState != GameState::STATE_PLAY) return;
+    if (currentGameState != GameState::STATE_PLAY)
+        return;
     GameController* controller = GameController::Instance;
-    if (!controller || !controller->IsPoliceChaseLevel()) return;
-    if (_anchorLayer00) _anchorLayer00->gameObject().SetActive(false);
+    if (!controller || !controller->IsPoliceChaseLevel())
+        return;
+    if (_anchorLayer00)
+        _anchorLayer00->gameObject().SetActive(false);
 }
 
 }  // namespace Tamberlo

@@ -28,12 +28,12 @@ public:
     /// The registered spawner; null when none is alive.
     static GameSpawner* Instance;
 
-    bool spawnLayer0OnStart = true;  ///< clear and spawn "Layer_00" at level start
-    bool spawnLayer1OnStart = true;  ///< clear and spawn the route at level start
-    bool spawnLayer2OnStart = true;  ///< clear and spawn "Layer_02" at level start
-    bool spawnLayer3OnStart = true;  ///< clear and spawn "Layer_03" at level start
-    bool spawnLayer4OnStart = true;  ///< not read: layer 04 gets nothing from the spawner
-    bool spawnLayer5OnStart = true;  ///< clear and spawn the sky at level start
+    bool spawnLayer0OnStart = true;               ///< clear and spawn "Layer_00" at level start
+    bool spawnLayer1OnStart = true;               ///< clear and spawn the route at level start
+    bool spawnLayer2OnStart = true;               ///< clear and spawn "Layer_02" at level start
+    bool spawnLayer3OnStart = true;               ///< clear and spawn "Layer_03" at level start
+    bool spawnLayer4OnStart = true;               ///< not read: layer 04 gets nothing from the spawner
+    bool spawnLayer5OnStart = true;               ///< clear and spawn the sky at level start
     Engine::Transform* _anchorLayer00 = nullptr;  ///< anchor "Anchor_L00", found at creation
     Engine::Transform* _anchorLayer01 = nullptr;  ///< anchor "Anchor_L01" (the route), found at creation
     Engine::Transform* _anchorLayer02 = nullptr;  ///< anchor "Anchor_L02", found at creation
@@ -43,9 +43,10 @@ public:
     const SpawnData* spawnData = nullptr;         ///< the spawn data asset
     bool testTileMode = false;                    ///< mix one test tile into random route tiles
     float testProbability = 0.0f;                 ///< how often the test tile is chosen in test mode, percent
-    const Engine::Prefab* testTilePrefab = nullptr;      ///< the test tile
-    const EpisodeSpawnData* episodeSpawnData = nullptr;  ///< the current episode's record, chosen on the first frame
-    GameStateChannel* _gameStateChannel = nullptr;       ///< game-state changes
+    const Engine::Prefab* testTilePrefab = nullptr;  ///< the test tile
+    const EpisodeSpawnData* episodeSpawnData =
+        nullptr;  ///< the current episode's record, chosen on the first frame
+    GameStateChannel* _gameStateChannel = nullptr;  ///< game-state changes
 
     /// The template for the next tile of a layer: a route tile for "...Layer_01", else a scenery tile.
     const Engine::Prefab* GetNextPrefabByEpisodeAndLayerName(std::string_view layerName, int nextTileOrder);
@@ -76,7 +77,8 @@ private:
     void SetAnchorValues();
     void CleanAnchor(Engine::Transform* anchor);
     void SpawnOnStart();
-    void SpawnLayerOnStart(const Engine::Prefab* prefab, const std::string& layerName, Engine::Transform* anchor);
+    void SpawnLayerOnStart(const Engine::Prefab* prefab, const std::string& layerName,
+                           Engine::Transform* anchor);
     void SpawnRouteLayerOnStart();
     void SpawnAllRouteTiles();
     void SpawnLayer05OnStart();

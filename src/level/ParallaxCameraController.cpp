@@ -7,12 +7,18 @@ namespace Tamberlo {
 ParallaxCameraController* ParallaxCameraController::Instance = nullptr;
 
 Engine::Camera* ParallaxCameraController::GetCameraByLayerName(std::string_view layerName) const {
-    if (layerName == "Layer_00") return parallaxCameraLayer00;
-    if (layerName == "Layer_01") return parallaxCameraLayer01;
-    if (layerName == "Layer_02") return parallaxCameraLayer02;
-    if (layerName == "Layer_03") return parallaxCameraLayer03;
-    if (layerName == "Layer_04") return parallaxCameraLayer04;
-    if (layerName == "Layer_05") return parallaxCameraLayer05;
+    if (layerName == "Layer_00")
+        return parallaxCameraLayer00;
+    if (layerName == "Layer_01")
+        return parallaxCameraLayer01;
+    if (layerName == "Layer_02")
+        return parallaxCameraLayer02;
+    if (layerName == "Layer_03")
+        return parallaxCameraLayer03;
+    if (layerName == "Layer_04")
+        return parallaxCameraLayer04;
+    if (layerName == "Layer_05")
+        return parallaxCameraLayer05;
     return nullptr;
 }
 
@@ -25,7 +31,8 @@ void ParallaxCameraController::OnCreate() {
 }
 
 void ParallaxCameraController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this)
+        Instance = nullptr;
 }
 
 }  // namespace Tamberlo

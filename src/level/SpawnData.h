@@ -22,7 +22,7 @@ public:
     /// Registry name under which the game keeps its spawn data.
     static constexpr const char* kAssetName = "SpawnData";
 
-    std::vector<const Engine::Prefab*> commonPrefabs;   ///< templates route tiles place as custom objects
+    std::vector<const Engine::Prefab*> commonPrefabs;    ///< templates route tiles place as custom objects
     std::vector<EpisodeSpawnData> episodeSpawnDataList;  ///< one record per episode
     std::vector<VehicleData*> vehicles;                  ///< the vehicles in vehicle-index order
     std::vector<const Engine::Prefab*> deliveryItems;    ///< loads carried in secure-delivery levels

@@ -24,7 +24,8 @@ constexpr const char* kGroundNode = "Ground";
 constexpr const char* kDebrisTag = "Debris";
 
 void SetNodeActive(Engine::Transform* node, bool active) {
-    if (node) node->gameObject().SetActive(active);
+    if (node)
+        node->gameObject().SetActive(active);
 }
 
 Engine::EdgeCollider2D* GroundOf(TilingSystem& tile) {
@@ -35,7 +36,8 @@ Engine::EdgeCollider2D* GroundOf(TilingSystem& tile) {
 void CollectBelow(Engine::Transform& node, bool activeOnly, std::vector<Engine::GameObject*>& out) {
     for (Engine::Transform* child : node.children()) {
         Engine::GameObject& object = child->gameObject();
-        if (activeOnly && !object.activeInHierarchy()) continue;
+        if (activeOnly && !object.activeInHierarchy())
+            continue;
         out.push_back(&object);
         CollectBelow(*child, activeOnly, out);
     }
@@ -45,17 +47,19 @@ void CollectBelow(Engine::Transform& node, bool activeOnly, std::vector<Engine::
 
 std::string TilingSystem::LayerNameOf(const std::string& objectName) {
     const std::size_t first = objectName.find('_');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     const std::size_t secondEnd = objectName.find('_', first + 1);
-    const std::string piece = objectName.substr(first + 1, secondEnd == std::string::npos
-                                                               ? std::string::npos
-                                                               : secondEnd - first - 1);
+    const std::string piece = objectName.substr(
+        first + 1, secondEnd == std::string::npos ? std::string::npos : secondEnd - first - 1);
     const std::size_t letter = piece.find('L');
-    if (letter == std::string::npos) return {};
+    if (letter == std::string::npos)
+        return {};
     // Only the digits count: in a two-part name the clone suffix follows them in the same piece.
     std::size_t end = letter + 1;
     while (end < piece.size() && piece[end] >= '0' && piece[end] <= '9') ++end;
-    if (end == letter + 1) return {};
+    if (end == letter + 1)
+        return {};
     return "Layer_" + piece.substr(letter + 1, end - letter - 1);
 }
 
@@ -68,7 +72,8 @@ void TilingSystem::OnCreate() {
     if (layerName_.empty())
         Engine::Log::Warning("Tile '" + gameObject().name() + "' carries no layer in its name.");
     if (isSpriteBasedWidth)
-        if (auto* sprite = GetComponent<Engine::SpriteRenderer>()) tileWidth = sprite->bounds().size().x;
+        if (auto* sprite = GetComponent<Engine::SpriteRenderer>())
+            tileWidth = sprite->bounds().size().x;
 }
 
 void TilingSystem::OnStart() {
@@ -77,15 +82,17 @@ void TilingSystem::OnStart() {
     if (!isRouteLayer) {
         _generateRuntimeTiles = true;
     } else if (controller) {
-        _generateRuntimeTiles = controller->routeGenerationMode == RouteGenerationMode::ROUTE_GENERATE_NEXT_TILE ||
-                                controller->routeGenerationMode == RouteGenerationMode::ROUTE_GENERATE_RANDOM_TILE;
+        _generateRuntimeTiles =
+            controller->routeGenerationMode == RouteGenerationMode::ROUTE_GENERATE_NEXT_TILE ||
+            controller->routeGenerationMode == RouteGenerationMode::ROUTE_GENERATE_RANDOM_TILE;
     } else {
         Engine::Log::Warning("GameController is null");
         _generateRuntimeTiles = false;
     }
     // A registry without a camera for this layer is as good as none: the tile could not measure its view.
-    cam = ParallaxCameraController::Instance ? ParallaxCameraController::Instance->GetCameraByLayerName(layerName_)
-                                             : nullptr;
+    cam = ParallaxCameraController::Instance
+              ? ParallaxCameraController::Instance->GetCameraByLayerName(layerName_)
+              : nullptr;
     if (!cam) {
         Engine::Log::Warning("Can't assign camera to the layer.");
         _generateRuntimeTiles = false;
@@ -96,7 +103,8 @@ void TilingSystem::OnStart() {
 }
 
 void TilingSystem::OnUpdate() {
-    if (!_initialized || !_generateRuntimeTiles || !cam) return;
+    if (!_initialized || !_generateRuntimeTiles || !cam)
+        return;
     const float h = cam->orthographicSize() * cam->aspect();
     const float x = transform().position().x;
     const float w = tileWidth;
@@ -113,8 +121,10 @@ void TilingSystem::OnUpdate() {
         }
     }
 
-    if (!isRouteLayer) return;
-    const bool outOfView = c + h + OFFSCREEN_HIDE_MARGIN < x - w / 2.0f || c - h - OFFSCREEN_HIDE_MARGIN > x + w / 2.0f;
+    if (!isRouteLayer)
+        return;
+    const bool outOfView =
+        c + h + OFFSCREEN_HIDE_MARGIN < x - w / 2.0f || c - h - OFFSCREEN_HIDE_MARGIN > x + w / 2.0f;
     if (outOfView) {
         HideTileElements();
     } else {
@@ -125,7 +135,8 @@ void TilingSystem::OnUpdate() {
 void TilingSystem::CreateNewTile(int rightOrLeft) {
     const int nextOrder = tileOrder + rightOrLeft;
     GameSpawner* spawner = GameSpawner::Instance;
-    const Engine::Prefab* prefab = spawner ? spawner->GetNextPrefabByEpisodeAndLayerName(layerName_, nextOrder) : nullptr;
+    const Engine::Prefab* prefab =
+        spawner ? spawner->GetNextPrefabByEpisodeAndLayerName(layerName_, nextOrder) : nullptr;
     if (!prefab) {
         Engine::Log::Warning("No template for tile " + std::to_string(nextOrder) + " of " + layerName_ + ".");
         return;
@@ -134,10 +145,13 @@ void TilingSystem::CreateNewTile(int rightOrLeft) {
     const glm::vec3 p = transform().position();
     const glm::quat rotation = transform().rotation();
     const float w = tileWidth;
-    Engine::GameObject& created = runtime().Instantiate(*prefab, transform().parent());
+    Engine::Transform* parent = transform().parent();
+    Engine::GameObject& created = parent ? runtime().Instantiate(*prefab, parent)
+                                         : runtime().Instantiate(*prefab, gameObject().scene());
     auto* neighbour = created.GetComponent<TilingSystem>();
     if (!neighbour) {
-        Engine::Log::Error("Template '" + prefab->name() + "' has no TilingSystem; it cannot extend " + layerName_ + ".");
+        Engine::Log::Error("Template '" + prefab->name() + "' has no TilingSystem; it cannot extend " +
+                           layerName_ + ".");
         runtime().DestroyImmediate(created);
         return;
     }
@@ -173,7 +187,8 @@ void TilingSystem::CreateNewTile(int rightOrLeft) {
 void TilingSystem::JoinGrounds(TilingSystem& left, TilingSystem& right) {
     Engine::EdgeCollider2D* a = GroundOf(left);
     Engine::EdgeCollider2D* b = GroundOf(right);
-    if (!a || !b || a->points().size() < 2 || b->points().size() < 2) return;
+    if (!a || !b || a->points().size() < 2 || b->points().size() < 2)
+        return;
     const Engine::Transform& at = a->transform();
     const Engine::Transform& bt = b->transform();
     const glm::vec2 bInner = b->points()[1];
@@ -186,28 +201,35 @@ void TilingSystem::JoinGrounds(TilingSystem& left, TilingSystem& right) {
 
 void TilingSystem::InitSetsAndCustomObjects() {
     GameController* controller = GameController::Instance;
-    if (!controller) return;
+    if (!controller)
+        return;
     GameSpawner* spawner = GameSpawner::Instance;
     if (spawner && spawner->testTileMode) {
         Engine::Log::Warning("No need to init sets in test tile mode.");
         return;
     }
-    gameTileData = controller->currentGameLevelData ? controller->currentGameLevelData->GetTileDataByOrder(tileOrder)
-                                                    : nullptr;
-    if (!gameTileData) return;
+    gameTileData = controller->currentGameLevelData
+                       ? controller->currentGameLevelData->GetTileDataByOrder(tileOrder)
+                       : nullptr;
+    if (!gameTileData)
+        return;
 
     for (std::size_t i = 0; i < gameTileData->sets.size() && i < gameTileData->setValues.size(); ++i) {
         Engine::Transform* set = transform().Find(std::string(SET_PREFAB_PATH) + gameTileData->sets[i]);
-        if (set) set->gameObject().SetActive(gameTileData->setValues[i]);
+        if (set)
+            set->gameObject().SetActive(gameTileData->setValues[i]);
     }
 
-    if (gameTileData->customObjects.empty()) return;
+    if (gameTileData->customObjects.empty())
+        return;
     const SpawnData* spawnData = spawner ? spawner->spawnData : nullptr;
     for (const CustomObjectData& custom : gameTileData->customObjects) {
-        const Engine::Prefab* prefab = spawnData ? spawnData->GetCommonPrefabByName(custom.prefabName) : nullptr;
+        const Engine::Prefab* prefab =
+            spawnData ? spawnData->GetCommonPrefabByName(custom.prefabName) : nullptr;
         if (!prefab || !customTransform) {
-            Engine::Log::Warning("Custom object '" + custom.prefabName + "' of tile " + std::to_string(tileOrder) +
-                                 " cannot be placed: " + (prefab ? "the tile has no Custom node." : "no such common template."));
+            Engine::Log::Warning("Custom object '" + custom.prefabName + "' of tile " +
+                                 std::to_string(tileOrder) + " cannot be placed: " +
+                                 (prefab ? "the tile has no Custom node." : "no such common template."));
             continue;
         }
         Engine::GameObject& object = runtime().Instantiate(*prefab, customTransform);
@@ -218,15 +240,18 @@ void TilingSystem::InitSetsAndCustomObjects() {
 }
 
 void TilingSystem::HideTileElements() {
-    if (alwaysShown || elementsHidden) return;
+    if (alwaysShown || elementsHidden)
+        return;
     elementsHidden = true;
     SetNodeActive(decoTransform, false);
     SetNodeActive(fixedTransform, false);
-    if (!isPoliceChaseLevel) SetNodeActive(customTransform, false);
+    if (!isPoliceChaseLevel)
+        SetNodeActive(customTransform, false);
 }
 
 void TilingSystem::ShowTileElements() {
-    if (alwaysShown || !elementsHidden) return;
+    if (alwaysShown || !elementsHidden)
+        return;
     SetNodeActive(decoTransform, true);
     SetNodeActive(fixedTransform, true);
     SetNodeActive(customTransform, true);
@@ -234,15 +259,18 @@ void TilingSystem::ShowTileElements() {
 }
 
 void TilingSystem::HideCustomObjects() {
-    if (!customTransform) return;
+    if (!customTransform)
+        return;
     std::vector<Engine::GameObject*> nodes;
     CollectBelow(*customTransform, true, nodes);
     for (Engine::GameObject* node : nodes)
-        if (!node->CompareTag(kDebrisTag)) node->SetActive(false);
+        if (!node->CompareTag(kDebrisTag))
+            node->SetActive(false);
 }
 
 void TilingSystem::ShowCustomObjects() {
-    if (!customTransform) return;
+    if (!customTransform)
+        return;
     // Inactive nodes are included: the ones to bring back are exactly those that hiding switched off.
     std::vector<Engine::GameObject*> nodes;
     CollectBelow(*customTransform, false, nodes);

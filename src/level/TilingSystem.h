@@ -26,25 +26,26 @@ public:
     static constexpr float OFFSCREEN_HIDE_MARGIN = 25.0f;
 
     std::int32_t tileOrder = 0;  ///< position of the tile in its layer's chain
-    std::int32_t offsetScreenX = 1;  ///< how far before the view reaches an edge the neighbour is grown, world units
-    bool hasRightTile = false;  ///< a right neighbour exists
-    bool hasLeftTile = false;   ///< a left neighbour exists
-    Engine::Camera* cam = nullptr;              ///< the camera that draws this tile's layer
-    Engine::Transform* myTransform = nullptr;   ///< the tile's own node
+    std::int32_t offsetScreenX =
+        1;  ///< how far before the view reaches an edge the neighbour is grown, world units
+    bool hasRightTile = false;                     ///< a right neighbour exists
+    bool hasLeftTile = false;                      ///< a left neighbour exists
+    Engine::Camera* cam = nullptr;                 ///< the camera that draws this tile's layer
+    Engine::Transform* myTransform = nullptr;      ///< the tile's own node
     Engine::Transform* decoTransform = nullptr;    ///< child "Deco"
     Engine::Transform* customTransform = nullptr;  ///< child "Custom"
     Engine::Transform* fixedTransform = nullptr;   ///< child "Fixed"
-    bool isRouteLayer = false;        ///< the tile belongs to "Layer_01"
-    bool isSpriteBasedWidth = false;  ///< take the width from the tile's sprite
-    float tileWidth = 0.0f;           ///< the tile's width, world units
-    float startYPosition = 0.0f;      ///< height of the left end relative to the origin, world units
-    float endYPosition = 0.0f;        ///< height of the right end relative to the origin, world units
+    bool isRouteLayer = false;                     ///< the tile belongs to "Layer_01"
+    bool isSpriteBasedWidth = false;               ///< take the width from the tile's sprite
+    float tileWidth = 0.0f;                        ///< the tile's width, world units
+    float startYPosition = 0.0f;         ///< height of the left end relative to the origin, world units
+    float endYPosition = 0.0f;           ///< height of the right end relative to the origin, world units
     bool _generateRuntimeTiles = false;  ///< this tile grows neighbours
     bool _initialized = false;           ///< the first frame's set-up is done
     const GameTileData* gameTileData = nullptr;  ///< this route tile's entry in the level data
-    bool isPoliceChaseLevel = false;  ///< the level has a police-chase task
-    bool alwaysShown = false;         ///< never hide this tile's elements
-    bool elementsHidden = false;      ///< the elements are hidden now
+    bool isPoliceChaseLevel = false;             ///< the level has a police-chase task
+    bool alwaysShown = false;                    ///< never hide this tile's elements
+    bool elementsHidden = false;                 ///< the elements are hidden now
 
     /// "Layer_" and the two digits of the tile's name ("E01_L03_Hills" gives "Layer_03").
     const std::string& LayerName() const { return layerName_; }

@@ -27,8 +27,9 @@ constexpr float kHalfCoin = 0.35f;  // the test coin's art is 70 px high at 100 
 class CoinGroundSpawnerTest : public ::testing::Test {
 protected:
     CoinGroundSpawnerTest()
-        : art_("coin",
-               R"(<svg xmlns="http://www.w3.org/2000/svg" width="70" height="70"><circle cx="35" cy="35" r="35"/></svg>)"),
+        : art_(
+              "coin",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="70" height="70"><circle cx="35" cy="35" r="35"/></svg>)"),
           coin_("Coin", [this](GameObject& root) {
               auto& body = root.AddComponent<Engine::Rigidbody2D>();
               body.SetBodyType(Engine::RigidbodyType2D::Kinematic);
@@ -177,8 +178,8 @@ TEST_F(CoinGroundSpawnerTest, MarkerSpriteGoesAndCoinsAreFrozen) {
         auto* collectable = coin->gameObject().GetComponent<CollectableController>();
         EXPECT_TRUE(collectable->freezePositionX);
         EXPECT_TRUE(collectable->freezeRotationZ);
-        EXPECT_EQ(body->constraints(),
-                  Engine::RigidbodyConstraints2D::FreezePositionX | Engine::RigidbodyConstraints2D::FreezeRotation);
+        EXPECT_EQ(body->constraints(), Engine::RigidbodyConstraints2D::FreezePositionX |
+                                           Engine::RigidbodyConstraints2D::FreezeRotation);
     }
 }
 

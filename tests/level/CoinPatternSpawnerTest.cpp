@@ -68,7 +68,8 @@ TEST_F(CoinPatternSpawnerTest, WithoutArrangementsNothingIsPlacedAndTheErrorIsLo
 TEST_F(CoinPatternSpawnerTest, AnIndexOutsideTheArrangementsIsRejected) {
     Testing::TestRuntime test;
     CoinPatternSpawner& spawner = Spawner(test, true);
-    for (int index : {-1, 3}) EXPECT_THROW(spawner.SpawnCoinPattern(index), Engine::ArgumentOutOfRangeError) << index;
+    for (int index : {-1, 3})
+        EXPECT_THROW(spawner.SpawnCoinPattern(index), Engine::ArgumentOutOfRangeError) << index;
     spawner.SpawnCoinPattern(2);
     ASSERT_EQ(spawner.transform().childCount(), 1);
     EXPECT_EQ(spawner.transform().GetChild(0)->gameObject().name(), "Arc2(Clone)");

@@ -75,7 +75,8 @@ TEST_F(GameSpawnerTest, AllTilesModeLaysTheWholeChainWithTileZeroFirstAndEndsMee
 
     const auto tiles = LevelSceneFixture::TilesUnder(scene_.Anchor(1));
     ASSERT_EQ(tiles.size(), 5u) << scene_.test().Errors();
-    const char* expected[] = {"E01_L01_Start", "E01_L01_Flat", "E01_L01_Up", "E01_L01_Down", "E01_L01_Finish"};
+    const char* expected[] = {"E01_L01_Start", "E01_L01_Flat", "E01_L01_Up", "E01_L01_Down",
+                              "E01_L01_Finish"};
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         EXPECT_EQ(tiles[i]->gameObject().name(), std::string(expected[i]) + "(Clone)");
         EXPECT_EQ(tiles[i]->tileOrder, static_cast<int>(i));
@@ -137,7 +138,8 @@ TEST_F(GameSpawnerTest, SceneryLayersAndSkyAreSpawnedOnTheirAnchors) {
                  {5, {"E01_L05_Sun(Clone)", "E01_L05_Sky(Clone)"}}};
     for (const Case& c : cases) {
         std::vector<std::string> names;
-        for (Engine::Transform* child : scene_.Anchor(c.layer).children()) names.push_back(child->gameObject().name());
+        for (Engine::Transform* child : scene_.Anchor(c.layer).children())
+            names.push_back(child->gameObject().name());
         EXPECT_EQ(names, c.names) << "layer " << c.layer;
     }
     const auto grass = LevelSceneFixture::TilesUnder(scene_.Anchor(0));
@@ -173,7 +175,8 @@ TEST_F(GameSpawnerTest, VehicleIndexFollowsTheDeliveryTask) {
         for (LevelTaskType type : c.tasks) scene.level().levelTasks.levelTasks.push_back(TaskOf(type));
         scene.level().vehicleStartPosition = {2.0f, 1.5f, 0.0f};
         scene.SetChain({"E01_L01_Flat", "E01_L01_Flat"});
-        GameController& controller = scene.CreateGameController(RouteGenerationMode::ROUTE_GENERATE_ALL_TILES);
+        GameController& controller =
+            scene.CreateGameController(RouteGenerationMode::ROUTE_GENERATE_ALL_TILES);
         scene.CreateSpawner();
         scene.test().Step();
 
@@ -224,12 +227,14 @@ TEST_F(GameSpawnerTest, WithoutGameControllerTheFirstEpisodeIsUsedWithOneWarning
                           scene.MakePrefab("E03_L05_Sky")};
     e01.prefabsLayer02 = {scene.MakeTile("E01_L02_Right")};
     GameSettings::SetCurrentEpisode(GameEpisode::E03);
-    GameSpawner& spawner = scene.CreateSpawner([](GameSpawner& s) { s.spawnLayer0OnStart = s.spawnLayer3OnStart = false; });
+    GameSpawner& spawner =
+        scene.CreateSpawner([](GameSpawner& s) { s.spawnLayer0OnStart = s.spawnLayer3OnStart = false; });
     scene.test().Step(3);
 
     EXPECT_EQ(spawner.episodeSpawnData, &scene.spawnData().episodeSpawnDataList[1]);
     const auto warnings = scene.test().log().Texts(LogLevel::Warning);
-    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "GameController is null, taking prefabs from E01."), 1);
+    EXPECT_EQ(
+        std::count(warnings.begin(), warnings.end(), "GameController is null, taking prefabs from E01."), 1);
     EXPECT_NE(scene.Anchor(2).Find("E01_L02_Right(Clone)"), nullptr);
     EXPECT_NE(scene.Anchor(5).Find("E03_L05_Sun(Clone)"), nullptr);
     EXPECT_NE(scene.Anchor(5).Find("E03_L05_Sky(Clone)"), nullptr);
@@ -258,7 +263,8 @@ TEST_F(GameSpawnerTest, TestTileModeDrawsByTheProbability) {
                     ? testTile
                     : routes[static_cast<std::size_t>(mirror.Range(0, static_cast<int>(routes.size())))];
             ASSERT_EQ(got, expected) << "probability " << probability << ", draw " << i;
-            if (got == testTile) ++testTiles;
+            if (got == testTile)
+                ++testTiles;
         }
         if (probability == 0.0f) {
             EXPECT_EQ(testTiles, 0);
@@ -275,8 +281,10 @@ TEST_F(GameSpawnerTest, NextRouteTemplateByMode) {
     const EpisodeSpawnData& e01 = scene_.spawnData().episodeSpawnDataList[0];
     spawner.episodeSpawnData = &e01;
 
-    EXPECT_EQ(spawner.GetNextPrefabByEpisodeAndLayerName("Layer_01", 2), e01.GetTileRouteByName("E01_L01_Up"));
-    EXPECT_EQ(spawner.GetNextPrefabByEpisodeAndLayerName("Layer_01", 0), e01.GetTileRouteByName("E01_L01_Start"));
+    EXPECT_EQ(spawner.GetNextPrefabByEpisodeAndLayerName("Layer_01", 2),
+              e01.GetTileRouteByName("E01_L01_Up"));
+    EXPECT_EQ(spawner.GetNextPrefabByEpisodeAndLayerName("Layer_01", 0),
+              e01.GetTileRouteByName("E01_L01_Start"));
     EXPECT_EQ(spawner.GetNextPrefabByEpisodeAndLayerName("Layer_01", 3), nullptr);
     EXPECT_EQ(spawner.GetNextPrefabByEpisodeAndLayerName("Layer_02", 3), e01.prefabsLayer02[0]);
     EXPECT_EQ(spawner.GetNextPrefabByEpisodeAndLayerName("Layer_04", 3), nullptr);
@@ -295,7 +303,7 @@ TEST_F(GameSpawnerTest, RouteLayerIsRecognisedByTheEndOfItsName) {
     struct Case {
         const char* name;
         bool route;
-    } cases[] = {{"Layer_01", true}, {"Anchor_Layer_01", true}, {"Layer_011", false},
+    } cases[] = {{"Layer_01", true},  {"Anchor_Layer_01", true}, {"Layer_011", false},
                  {"layer_01", false}, {"Layer_00", false},       {"", false}};
     for (const Case& c : cases) EXPECT_EQ(GameSpawner::IsRouteLayer(c.name), c.route) << c.name;
 }

@@ -30,13 +30,13 @@ namespace Tamberlo::Testing {
 
 /// What a test tile template holds.
 struct TestTile {
-    std::string name;                ///< template name, "E01_L01_..." style
-    float width = 20.0f;             ///< tileWidth, world units
-    float startY = 0.0f;             ///< startYPosition, world units
-    float endY = 0.0f;               ///< endYPosition, world units
-    std::vector<std::string> sets;   ///< nodes made under "Fixed/SETS/"
-    bool alwaysShown = false;        ///< the tile's alwaysShown
-    bool ground = false;             ///< a "Ground" child with a straight chain from start to end height
+    std::string name;               ///< template name, "E01_L01_..." style
+    float width = 20.0f;            ///< tileWidth, world units
+    float startY = 0.0f;            ///< startYPosition, world units
+    float endY = 0.0f;              ///< endYPosition, world units
+    std::vector<std::string> sets;  ///< nodes made under "Fixed/SETS/"
+    bool alwaysShown = false;       ///< the tile's alwaysShown
+    bool ground = false;            ///< a "Ground" child with a straight chain from start to end height
 };
 
 /// The scene a level is assembled in: layer anchors, the main camera with its rig, optionally a game
@@ -88,7 +88,8 @@ public:
     }
 
     /// A plain tile template (see MakeTile(TestTile)).
-    const Engine::Prefab* MakeTile(std::string name, float width = 20.0f, float startY = 0.0f, float endY = 0.0f) {
+    const Engine::Prefab* MakeTile(std::string name, float width = 20.0f, float startY = 0.0f,
+                                   float endY = 0.0f) {
         TestTile tile;
         tile.name = std::move(name);
         tile.width = width;
@@ -101,8 +102,9 @@ public:
     /// children, each of which carries one marker child so that visibility can be read.
     const Engine::Prefab* MakeTile(TestTile tile) {
         return MakePrefab(tile.name, [tile](Engine::GameObject& root) {
-            const int layer =
-                tile.name.size() >= 7 ? Engine::LayerMask::NameToLayer("Layer_" + tile.name.substr(5, 2)) : -1;
+            const int layer = tile.name.size() >= 7
+                                  ? Engine::LayerMask::NameToLayer("Layer_" + tile.name.substr(5, 2))
+                                  : -1;
             root.SetLayer(layer < 0 ? 0 : layer);
             auto child = [&root](Engine::Transform& parent, const std::string& name) -> Engine::GameObject& {
                 Engine::GameObject& object = root.scene().CreateGameObject(name);
@@ -125,7 +127,8 @@ public:
                 ground.SetTag("Ground");
                 ground.SetLayer(Engine::LayerMask::Layer01);
                 ground.AddComponent<Engine::EdgeCollider2D>().SetPoints(
-                    {{-tile.width / 2.0f, tile.startY}, {0.0f, (tile.startY + tile.endY) / 2.0f},
+                    {{-tile.width / 2.0f, tile.startY},
+                     {0.0f, (tile.startY + tile.endY) / 2.0f},
                      {tile.width / 2.0f, tile.endY}});
             }
         });
@@ -199,7 +202,8 @@ public:
             const bool last = direction > 0.0f ? x >= to : x <= to;
             MoveCameras(last ? to : x);
             test_.Step();
-            if (last) break;
+            if (last)
+                break;
         }
     }
 
@@ -210,7 +214,8 @@ public:
         auto& spawner = object.AddComponent<GameSpawner>();
         spawner.spawnData = &spawnData_;
         spawner._gameStateChannel = &stateChannel_;
-        if (configure) configure(spawner);
+        if (configure)
+            configure(spawner);
         object.SetActive(true);
         return spawner;
     }
@@ -219,7 +224,8 @@ public:
     static std::vector<TilingSystem*> TilesUnder(Engine::Transform& parent) {
         std::vector<TilingSystem*> tiles;
         for (Engine::Transform* child : parent.children())
-            if (auto* tiling = child->gameObject().GetComponent<TilingSystem>()) tiles.push_back(tiling);
+            if (auto* tiling = child->gameObject().GetComponent<TilingSystem>())
+                tiles.push_back(tiling);
         return tiles;
     }
 

@@ -18,7 +18,9 @@ using Testing::TestTile;
 
 constexpr float kH = LevelSceneFixture::kHalfViewWidth;
 
-bool Active(TilingSystem& tile, const char* child) { return tile.transform().Find(child)->gameObject().activeSelf(); }
+bool Active(TilingSystem& tile, const char* child) {
+    return tile.transform().Find(child)->gameObject().activeSelf();
+}
 
 // Route tiles of varied widths and end heights, all with a ground chain.
 class TilingSystemTest : public ::testing::Test {
@@ -71,8 +73,12 @@ TEST_F(TilingSystemTest, LayerNameComesFromTheSecondPartOfTheObjectName) {
     struct Case {
         const char* name;
         const char* layer;
-    } cases[] = {{"E01_L03_Hills", "Layer_03"}, {"E02_L01_Flat01", "Layer_01"}, {"E04_L05_Sun", "Layer_05"},
-                 {"E01_L00", "Layer_00"},       {"Tile", ""},                   {"E01_X03_Hills", ""}};
+    } cases[] = {{"E01_L03_Hills", "Layer_03"},
+                 {"E02_L01_Flat01", "Layer_01"},
+                 {"E04_L05_Sun", "Layer_05"},
+                 {"E01_L00", "Layer_00"},
+                 {"Tile", ""},
+                 {"E01_X03_Hills", ""}};
     for (const Case& c : cases) {
         Engine::GameObject& object = scene_.runtime().Instantiate(*scene_.MakeTile(c.name));
         EXPECT_EQ(object.GetComponent<TilingSystem>()->LayerName(), c.layer) << c.name;
@@ -82,7 +88,8 @@ TEST_F(TilingSystemTest, LayerNameComesFromTheSecondPartOfTheObjectName) {
 
 TEST_F(TilingSystemTest, CameraStandingInTheMiddleOfAWideTileGrowsNothing) {
     scene_.CreateLayerCameras();
-    Engine::GameObject& wide = scene_.runtime().Instantiate(*scene_.MakeTile("E01_L02_Wide", 100.0f), &scene_.Anchor(2));
+    Engine::GameObject& wide =
+        scene_.runtime().Instantiate(*scene_.MakeTile("E01_L02_Wide", 100.0f), &scene_.Anchor(2));
     scene_.test().Step(10);
     EXPECT_EQ(scene_.Anchor(2).childCount(), 1);
     EXPECT_FALSE(wide.GetComponent<TilingSystem>()->hasRightTile);
@@ -111,7 +118,8 @@ TEST_F(TilingSystemTest, DrivingRightGrowsOneRightNeighbourPerTileWhoseEndsMeet)
         EXPECT_EQ(tile.tileOrder, static_cast<int>(i)) << "one tile per order";
         EXPECT_EQ(tile.gameObject().name(), chain[i].tileName + "(Clone)");
         EXPECT_EQ(tile.transform().parent(), &scene_.Anchor(1));
-        if (i + 1 == tiles.size()) break;
+        if (i + 1 == tiles.size())
+            break;
         TilingSystem& next = *tiles[i + 1];
         EXPECT_TRUE(tile.hasRightTile);
         EXPECT_TRUE(next.hasLeftTile);
@@ -129,7 +137,8 @@ TEST_F(TilingSystemTest, DrivingRightGrowsOneRightNeighbourPerTileWhoseEndsMeet)
         EXPECT_NEAR(ghost.x, inner.x, 1e-4f);
         EXPECT_NEAR(ghost.y, inner.y, 1e-4f);
     }
-    EXPECT_EQ(scene_.test().log().Count(LogLevel::Warning), 0) << scene_.test().log().Texts(LogLevel::Warning)[0];
+    EXPECT_EQ(scene_.test().log().Count(LogLevel::Warning), 0)
+        << scene_.test().log().Texts(LogLevel::Warning)[0];
 }
 
 TEST_F(TilingSystemTest, SceneryNeighbourLiesOneGrowerWidthAsideAtItsHeight) {
@@ -162,8 +171,8 @@ TEST_F(TilingSystemTest, RouteElementsHideBeyondTheMarginAndComeBack) {
     struct Case {
         float camera;
         bool hidden;
-    } cases[] = {{0.0f, false}, {edge - 0.1f, false}, {edge + 0.1f, true}, {0.0f, false},
-                 {-edge - 0.1f, true}, {-edge + 0.1f, false}};
+    } cases[] = {{0.0f, false}, {edge - 0.1f, false}, {edge + 0.1f, true},
+                 {0.0f, false}, {-edge - 0.1f, true}, {-edge + 0.1f, false}};
     for (const Case& c : cases) {
         scene_.MoveCameras(c.camera);
         scene_.test().Step();
@@ -190,10 +199,12 @@ TEST_F(TilingSystemTest, AlwaysShownAndPoliceChaseKeepElementsOutOfView) {
         }
         scene.CreateGameController(RouteGenerationMode::ROUTE_GENERATE_RANDOM_TILE);
         scene.CreateLayerCameras();
-        TestTile spec;
-        spec.name = "E01_L01_Lone";
-        spec.alwaysShown = c.alwaysShown;
-        auto& tile = *scene.runtime().Instantiate(*scene.MakeTile(spec), &scene.Anchor(1)).GetComponent<TilingSystem>();
+        TestTile lone;
+        lone.name = "E01_L01_Lone";
+        lone.alwaysShown = c.alwaysShown;
+        auto& tile = *scene.runtime()
+                          .Instantiate(*scene.MakeTile(lone), &scene.Anchor(1))
+                          .GetComponent<TilingSystem>();
         tile.hasLeftTile = tile.hasRightTile = true;
         scene.MoveCameras(500.0f);
         scene.test().Step(2);
@@ -270,7 +281,9 @@ TEST_F(TilingSystemTest, AllTilesModeRouteNeitherGrowsNorHidesWhileSceneryGrowsI
         scene.CreateGameController(mode);
         scene.CreateLayerCameras();
         // The route tile stands there already, so that every mode starts from the same route.
-        auto& placed = *scene.runtime().Instantiate(*e01.tileRoutesLayer01[0], &scene.Anchor(1)).GetComponent<TilingSystem>();
+        auto& placed = *scene.runtime()
+                            .Instantiate(*e01.tileRoutesLayer01[0], &scene.Anchor(1))
+                            .GetComponent<TilingSystem>();
         placed.tileOrder = 1;
         scene.CreateSpawner([](GameSpawner& s) { s.spawnLayer1OnStart = false; });
         scene.test().Step();
@@ -283,7 +296,8 @@ TEST_F(TilingSystemTest, AllTilesModeRouteNeitherGrowsNorHidesWhileSceneryGrowsI
         // The first route tile lies far behind the camera now.
         TilingSystem* first = nullptr;
         for (TilingSystem* tile : LevelSceneFixture::TilesUnder(scene.Anchor(1)))
-            if (tile->tileOrder == 1) first = tile;
+            if (tile->tileOrder == 1)
+                first = tile;
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->elementsHidden, !allTiles) << ToString(mode);
         EXPECT_EQ(Active(*first, "Deco"), allTiles) << ToString(mode);
@@ -298,10 +312,13 @@ TEST_F(TilingSystemTest, MissingControllerOrCameraRegistryStopsGrowthWithAWarnin
     } cases[] = {{false, true, "GameController is null"}, {true, false, "Can't assign camera to the layer."}};
     for (const Case& c : cases) {
         LevelSceneFixture scene;
-        if (c.controller) scene.CreateGameController(RouteGenerationMode::ROUTE_GENERATE_RANDOM_TILE);
-        if (c.cameras) scene.CreateLayerCameras();
+        if (c.controller)
+            scene.CreateGameController(RouteGenerationMode::ROUTE_GENERATE_RANDOM_TILE);
+        if (c.cameras)
+            scene.CreateLayerCameras();
         scene.AddEpisode(GameEpisode::E01).tileRoutesLayer01 = {scene.MakeTile("E01_L01_Flat")};
-        auto& tile = *scene.runtime().Instantiate(*scene.MakeTile("E01_L01_Flat"), &scene.Anchor(1))
+        auto& tile = *scene.runtime()
+                          .Instantiate(*scene.MakeTile("E01_L01_Flat"), &scene.Anchor(1))
                           .GetComponent<TilingSystem>();
         scene.test().Step(5);
         EXPECT_FALSE(tile._generateRuntimeTiles) << c.warning;
@@ -312,7 +329,8 @@ TEST_F(TilingSystemTest, MissingControllerOrCameraRegistryStopsGrowthWithAWarnin
 }
 
 TEST_F(TilingSystemTest, CustomObjectsHideExceptDebrisAndShowAgain) {
-    auto& tile = *scene_.runtime().Instantiate(*scene_.MakeTile("E01_L01_Flat"), &scene_.Anchor(1))
+    auto& tile = *scene_.runtime()
+                      .Instantiate(*scene_.MakeTile("E01_L01_Flat"), &scene_.Anchor(1))
                       .GetComponent<TilingSystem>();
     Engine::Transform& custom = *tile.customTransform;
     Engine::GameObject& debris = scene_.test().CreateObject("Shard");

@@ -6,11 +6,11 @@
 //     {
 //       "name": "E01_L01_Flat01",           episode code, "_L" and the two-digit layer, "_" and a free part
 //       "tileWidth": 24,                    metres, > 0 (not used on the sky layer, 05)
-//       "startYPosition": 0,                height of the left end above the tile's centre, metres (default 0)
-//       "endYPosition": 0,                  height of the right end (default 0)
-//       "offsetScreenX": 1,                 metres before the view's edge at which a neighbour grows (default 1)
-//       "alwaysShown": false,               never hide this route tile's elements (default false)
-//       "ground": {                         the tile's profile; required on route tiles, none on layer 05
+//       "startYPosition": 0,                height of the left end above the tile's centre, metres (default
+//       0) "endYPosition": 0,                  height of the right end (default 0) "offsetScreenX": 1, metres
+//       before the view's edge at which a neighbour grows (default 1) "alwaysShown": false, never hide this
+//       route tile's elements (default false) "ground": {                         the tile's profile;
+//       required on route tiles, none on layer 05
 //         "points": [[-12, 0], [12, 0]],    left to right from x = -w/2 to x = +w/2; a route profile ends at
 //                                           its start and end heights, a scenery profile ends where it starts
 //         "look": { ... }                   how it is drawn (below)
@@ -63,7 +63,6 @@
 
 #include "content/tiles/TileTemplates.h"
 
-#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -165,15 +164,20 @@ struct TileData {
 
 // "E0n_L0m_<free>" with n from 1 to 4 and m from 0 to 5; the layer m, or nothing.
 std::optional<int> LayerOfName(std::string_view name) {
-    if (name.size() < 9 || name[0] != 'E' || name[1] != '0' || name[2] < '1' || name[2] > '4' || name[3] != '_' ||
-        name[4] != 'L' || name[5] != '0' || name[6] < '0' || name[6] > '5' || name[7] != '_')
+    if (name.size() < 9 || name[0] != 'E' || name[1] != '0' || name[2] < '1' || name[2] > '4' ||
+        name[3] != '_' || name[4] != 'L' || name[5] != '0' || name[6] < '0' || name[6] > '5' ||
+        name[7] != '_')
         return std::nullopt;
     return name[6] - '0';
 }
 
-std::string LayerLabel(int layer) { return "Layer_0" + std::to_string(layer); }
+std::string LayerLabel(int layer) {
+    return "Layer_0" + std::to_string(layer);
+}
 
-bool Near(float a, float b) { return std::fabs(a - b) <= kEndTolerance; }
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= kEndTolerance;
+}
 
 std::string Number(float value) {
     std::ostringstream out;
@@ -192,7 +196,8 @@ GameObject& Node(GameObject& parent, const std::string& name) {
 
 // A sprite of the sprite library by name; null while the game runs without one.
 const Engine::Sprite* FindArt(Engine::Runtime& runtime, const std::string& name) {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     const SpriteLibrary* library = SpriteLibrary::Find(runtime.assets());
     return library ? library->Get(name) : nullptr;
 }
@@ -277,8 +282,8 @@ void BuildElement(GameObject& parent, const Element& element, const BuildContext
             if (const Engine::Prefab* prefab = runtime.resources().Load(element.path)) {
                 runtime.Instantiate(*prefab, &node.transform());
             } else {
-                Engine::Log::Warning("Tile '" + context.tileName + "' places the template at '" + element.path +
-                                     "', which is not registered.");
+                Engine::Log::Warning("Tile '" + context.tileName + "' places the template at '" +
+                                     element.path + "', which is not registered.");
             }
             break;
         case ElementType::Group:
@@ -301,7 +306,8 @@ void BuildTile(GameObject& root, const TileData& tile, const BuildContext& conte
         tiling.offsetScreenX = tile.offsetScreenX;
         tiling.alwaysShown = tile.alwaysShown;
     }
-    if (tile.hasGround) AddGround(Node(root, TileTemplates::kGroundNode), tile.ground, tile.look, context.route);
+    if (tile.hasGround)
+        AddGround(Node(root, TileTemplates::kGroundNode), tile.ground, tile.look, context.route);
     BuildElements(Node(root, "Deco"), tile.deco, context);
     GameObject& fixed = Node(root, "Fixed");
     BuildElements(fixed, tile.fixed, context);
@@ -338,17 +344,21 @@ public:
     std::vector<std::shared_ptr<TileData>> Read(std::set<std::string>& broken) {
         std::vector<std::shared_ptr<TileData>> tiles;
         const JsonNode root = reader_.Root();
-        if (!reader_.ExpectObject(root, "the tile file")) return tiles;
+        if (!reader_.ExpectObject(root, "the tile file"))
+            return tiles;
         reader_.CheckFields(root, {"episode", "tiles"});
         if (const auto episode = reader_.Require<std::string>(root, "episode"); episode && *episode != code_)
-            reader_.ReportField(root, "episode", "field \"episode\" is \"" + *episode + "\" in the file of " + code_);
+            reader_.ReportField(root, "episode",
+                                "field \"episode\" is \"" + *episode + "\" in the file of " + code_);
         const auto list = reader_.RequireArray(root, "tiles");
-        if (!list) return tiles;
+        if (!list)
+            return tiles;
         std::set<std::string> names;
         for (const JsonNode& node : reader_.Elements(*list)) {
             const std::size_t before = reader_.Problems().size();
             auto tile = ReadTile(node);
-            if (!tile) continue;
+            if (!tile)
+                continue;
             if (!names.insert(tile->name).second)
                 reader_.ReportField(node, "name", "tile name \"" + tile->name + "\" is used twice");
             if (reader_.Problems().size() != before) {
@@ -362,11 +372,13 @@ public:
 
 private:
     std::shared_ptr<TileData> ReadTile(const JsonNode& node) {
-        if (!reader_.ExpectObject(node, "a tile")) return nullptr;
+        if (!reader_.ExpectObject(node, "a tile"))
+            return nullptr;
         reader_.CheckFields(node, {"name", "tileWidth", "startYPosition", "endYPosition", "offsetScreenX",
                                    "alwaysShown", "ground", "deco", "fixed", "sets"});
         const auto name = reader_.Require<std::string>(node, "name");
-        if (!name) return nullptr;
+        if (!name)
+            return nullptr;
         auto tile = std::make_shared<TileData>();
         tile->name = *name;
         const std::optional<int> layer = LayerOfName(*name);
@@ -377,7 +389,8 @@ private:
         }
         tile->layer = *layer;
         const bool sky = tile->layer == kSkyLayer;
-        tile->width = sky ? reader_.Optional<float>(node, "tileWidth", 0.0f) : reader_.Require<float>(node, "tileWidth").value_or(0.0f);
+        tile->width = sky ? reader_.Optional<float>(node, "tileWidth", 0.0f)
+                          : reader_.Require<float>(node, "tileWidth").value_or(0.0f);
         if (!sky && tile->width <= 0.0f && reader_.Field(node, "tileWidth"))
             reader_.ReportField(node, "tileWidth", "field \"tileWidth\" must be above 0");
         tile->startY = reader_.Optional<float>(node, "startYPosition", 0.0f);
@@ -390,12 +403,14 @@ private:
         if (const auto sets = reader_.OptionalArray(node, "sets")) {
             std::set<std::string> setNames;
             for (const JsonNode& setNode : reader_.Elements(*sets)) {
-                if (!reader_.ExpectObject(setNode, "a set")) continue;
+                if (!reader_.ExpectObject(setNode, "a set"))
+                    continue;
                 reader_.CheckFields(setNode, {"name", "shown", "elements"});
                 SetData set;
                 set.name = reader_.Require<std::string>(setNode, "name").value_or("");
                 if (!set.name.empty() && !setNames.insert(set.name).second)
-                    reader_.ReportField(setNode, "name", "set name \"" + set.name + "\" is used twice in this tile");
+                    reader_.ReportField(setNode, "name",
+                                        "set name \"" + set.name + "\" is used twice in this tile");
                 set.shown = reader_.Optional<bool>(setNode, "shown", true);
                 set.elements = ReadElementList(setNode, "elements");
                 tile->sets.push_back(std::move(set));
@@ -408,17 +423,20 @@ private:
         const auto ground = reader_.Field(node, "ground");
         const bool route = tile.layer == kRouteLayer;
         if (!ground) {
-            if (route) reader_.Report(node, "missing field \"ground\": a route tile needs its ground profile");
+            if (route)
+                reader_.Report(node, "missing field \"ground\": a route tile needs its ground profile");
             return;
         }
         if (tile.layer == kSkyLayer) {
             reader_.ReportField(node, "ground", "field \"ground\" is not used on layer 05");
             return;
         }
-        if (!reader_.ExpectObject(*ground, "field \"ground\"")) return;
+        if (!reader_.ExpectObject(*ground, "field \"ground\""))
+            return;
         reader_.CheckFields(*ground, {"points", "look"});
         const auto points = ReadPoints(*ground, "points");
-        if (!points) return;
+        if (!points)
+            return;
         tile.look = ReadLook(*ground);
         tile.ground = *points;
         tile.hasGround = true;
@@ -427,25 +445,27 @@ private:
         const glm::vec2 last = points->back();
         const float half = tile.width / 2.0f;
         if (!Near(first.x, -half) || !Near(last.x, half))
-            reader_.Report(pointsNode, "the ground runs from x = " + Number(first.x) + " to " + Number(last.x) +
-                                           " but the tile spans " + Number(-half) + " to " + Number(half));
+            reader_.Report(pointsNode, "the ground runs from x = " + Number(first.x) + " to " +
+                                           Number(last.x) + " but the tile spans " + Number(-half) + " to " +
+                                           Number(half));
         if (route) {
             if (!Near(first.y, tile.startY))
                 reader_.Report(pointsNode, "the ground starts at height " + Number(first.y) +
                                                " but startYPosition is " + Number(tile.startY));
             if (!Near(last.y, tile.endY))
-                reader_.Report(pointsNode, "the ground ends at height " + Number(last.y) + " but endYPosition is " +
-                                               Number(tile.endY));
+                reader_.Report(pointsNode, "the ground ends at height " + Number(last.y) +
+                                               " but endYPosition is " + Number(tile.endY));
         } else if (!Near(first.y, last.y)) {
-            reader_.Report(pointsNode, "a scenery profile must end at the height it starts (" + Number(first.y) +
-                                           ", found " + Number(last.y) + ")");
+            reader_.Report(pointsNode, "a scenery profile must end at the height it starts (" +
+                                           Number(first.y) + ", found " + Number(last.y) + ")");
         }
     }
 
     // At least two points with x rising strictly.
     std::optional<std::vector<glm::vec2>> ReadPoints(const JsonNode& object, std::string_view key) {
         const auto array = reader_.RequireArray(object, key);
-        if (!array) return std::nullopt;
+        if (!array)
+            return std::nullopt;
         std::vector<glm::vec2> points;
         bool ok = true;
         for (const JsonNode& node : reader_.Elements(*array)) {
@@ -465,14 +485,16 @@ private:
             reader_.Report(*array, JsonReader::FieldName(key) + " needs at least two points");
             ok = false;
         }
-        if (!ok) return std::nullopt;
+        if (!ok)
+            return std::nullopt;
         return points;
     }
 
     Look ReadLook(const JsonNode& object) {
         Look look;
         const auto node = reader_.Field(object, "look");
-        if (!node || !reader_.ExpectObject(*node, "field \"look\"")) return look;
+        if (!node || !reader_.ExpectObject(*node, "field \"look\""))
+            return look;
         reader_.CheckFields(*node, {"fill", "edge", "edgeWidth", "depth", "sortingOrder"});
         look.fill = reader_.Optional<glm::vec4>(*node, "fill", look.fill);
         look.edge = reader_.Optional<glm::vec4>(*node, "edge", look.edge);
@@ -485,20 +507,27 @@ private:
     std::vector<Element> ReadElementList(const JsonNode& object, std::string_view key) {
         std::vector<Element> elements;
         const auto array = reader_.OptionalArray(object, key);
-        if (!array) return elements;
+        if (!array)
+            return elements;
         for (const JsonNode& node : reader_.Elements(*array))
-            if (auto element = ReadElement(node)) elements.push_back(std::move(*element));
+            if (auto element = ReadElement(node))
+                elements.push_back(std::move(*element));
         return elements;
     }
 
     std::optional<Element> ReadElement(const JsonNode& node) {
-        if (!reader_.ExpectObject(node, "an element")) return std::nullopt;
+        if (!reader_.ExpectObject(node, "an element"))
+            return std::nullopt;
         const auto type = reader_.Require<std::string>(node, "type");
-        if (!type) return std::nullopt;
+        if (!type)
+            return std::nullopt;
         static const std::map<std::string, ElementType, std::less<>> kTypes = {
-            {"shape", ElementType::Shape},     {"ground", ElementType::Ground},
-            {"disc", ElementType::Disc},       {"coinRow", ElementType::CoinRow},
-            {"coinPattern", ElementType::CoinPattern}, {"template", ElementType::Template},
+            {"shape", ElementType::Shape},
+            {"ground", ElementType::Ground},
+            {"disc", ElementType::Disc},
+            {"coinRow", ElementType::CoinRow},
+            {"coinPattern", ElementType::CoinPattern},
+            {"template", ElementType::Template},
             {"group", ElementType::Group}};
         const auto found = kTypes.find(*type);
         if (found == kTypes.end()) {
@@ -513,15 +542,16 @@ private:
         element.scale = reader_.Optional<glm::vec2>(node, "scale", element.scale);
         switch (element.type) {
             case ElementType::Shape:
-                reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "art", "sortingOrder",
-                                           "elements"});
+                reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "art",
+                                           "sortingOrder", "elements"});
                 element.art = reader_.Optional<std::string>(node, "art", "");
                 element.sortingOrder = reader_.Optional<std::int32_t>(node, "sortingOrder", 0);
                 break;
             case ElementType::Ground:
-                reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "points", "look", "solid",
-                                           "elements"});
-                if (auto points = ReadPoints(node, "points")) element.points = std::move(*points);
+                reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "points", "look",
+                                           "solid", "elements"});
+                if (auto points = ReadPoints(node, "points"))
+                    element.points = std::move(*points);
                 element.look = ReadLook(node);
                 element.solid = reader_.Optional<bool>(node, "solid", true);
                 break;
@@ -529,13 +559,14 @@ private:
                 reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "radius", "color",
                                            "sortingOrder", "elements"});
                 element.radius = reader_.Require<float>(node, "radius").value_or(1.0f);
-                if (element.radius <= 0.0f) reader_.ReportField(node, "radius", "field \"radius\" must be above 0");
+                if (element.radius <= 0.0f)
+                    reader_.ReportField(node, "radius", "field \"radius\" must be above 0");
                 element.color = reader_.Optional<glm::vec4>(node, "color", element.color);
                 element.sortingOrder = reader_.Optional<std::int32_t>(node, "sortingOrder", 0);
                 break;
             case ElementType::CoinRow:
-                reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "numOfCoins", "coinSpace",
-                                           "distance", "hitDistance", "elements"});
+                reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "numOfCoins",
+                                           "coinSpace", "distance", "hitDistance", "elements"});
                 element.numOfCoins = reader_.Require<std::int32_t>(node, "numOfCoins").value_or(0);
                 if (element.numOfCoins < 0)
                     reader_.ReportField(node, "numOfCoins", "field \"numOfCoins\" must not be negative");
@@ -546,21 +577,26 @@ private:
                 element.hitDistance = reader_.Optional<float>(node, "hitDistance", element.hitDistance);
                 break;
             case ElementType::CoinPattern:
-                reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "patterns", "elements"});
+                reader_.CheckFields(
+                    node, {"type", "name", "position", "rotation", "scale", "patterns", "elements"});
                 if (const auto patterns = reader_.RequireArray(node, "patterns")) {
                     for (const JsonNode& pattern : reader_.Elements(*patterns)) {
                         std::vector<glm::vec2> coins;
                         if (reader_.ExpectArray(pattern, "a pattern"))
                             for (const JsonNode& p : reader_.Elements(pattern))
-                                if (auto point = reader_.As<glm::vec2>(p, "a coin position")) coins.push_back(*point);
-                        if (coins.empty()) reader_.Report(pattern, "a pattern needs at least one coin");
+                                if (auto point = reader_.As<glm::vec2>(p, "a coin position"))
+                                    coins.push_back(*point);
+                        if (coins.empty())
+                            reader_.Report(pattern, "a pattern needs at least one coin");
                         element.patterns.push_back(std::move(coins));
                     }
-                    if (element.patterns.empty()) reader_.Report(*patterns, "field \"patterns\" needs at least one pattern");
+                    if (element.patterns.empty())
+                        reader_.Report(*patterns, "field \"patterns\" needs at least one pattern");
                 }
                 break;
             case ElementType::Template:
-                reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "path", "elements"});
+                reader_.CheckFields(node,
+                                    {"type", "name", "position", "rotation", "scale", "path", "elements"});
                 element.path = reader_.Require<std::string>(node, "path").value_or("");
                 break;
             case ElementType::Group:
@@ -579,7 +615,6 @@ private:
 struct TileFile {
     std::vector<std::shared_ptr<TileData>> tiles;
     std::set<std::string> broken;
-    bool readable = false;
 };
 
 // One episode's view of a tile file: its tiles registered under the episode's code.
@@ -601,7 +636,8 @@ public:
         spawnData_.episodeSpawnDataList.clear();
 
         const Engine::JsonDocument document = Engine::JsonDocument::Load(TileTemplates::SpawnFile(assetDir_));
-        if (!document.IsValid()) return document.Problems();
+        if (!document.IsValid())
+            return document.Problems();
         JsonReader reader(document);
         const JsonNode root = reader.Root();
         if (reader.ExpectObject(root, "the spawn data")) {
@@ -619,20 +655,25 @@ public:
     }
 
 private:
-    std::vector<const Engine::Prefab*> ReadTemplates(JsonReader& reader, const JsonNode& root, std::string_view key) {
+    std::vector<const Engine::Prefab*> ReadTemplates(JsonReader& reader, const JsonNode& root,
+                                                     std::string_view key) {
         std::vector<const Engine::Prefab*> templates;
         const auto array = reader.RequireArray(root, key);
-        if (!array) return templates;
+        if (!array)
+            return templates;
         for (const JsonNode& node : reader.Elements(*array)) {
-            if (!reader.ExpectObject(node, "a template")) continue;
+            if (!reader.ExpectObject(node, "a template"))
+                continue;
             reader.CheckFields(node, {"name", "path"});
             const auto name = reader.Require<std::string>(node, "name");
             const auto path = reader.Require<std::string>(node, "path");
-            if (!name || !path) continue;
+            if (!name || !path)
+                continue;
             if (const Engine::Prefab* existing = runtime_.resources().Load(*path)) {
                 if (existing->name() != *name)
-                    reader.ReportField(node, "name", "the template at \"" + *path + "\" is named \"" +
-                                                         existing->name() + "\", not \"" + *name + "\"");
+                    reader.ReportField(node, "name",
+                                       "the template at \"" + *path + "\" is named \"" + existing->name() +
+                                           "\", not \"" + *name + "\"");
                 templates.push_back(existing);
                 continue;
             }
@@ -647,12 +688,15 @@ private:
 
     void ReadVehicles(JsonReader& reader, const JsonNode& root) {
         const auto array = reader.RequireArray(root, "vehicles");
-        if (!array) return;
+        if (!array)
+            return;
         for (const JsonNode& node : reader.Elements(*array)) {
             const auto index = reader.As<std::int32_t>(node, "a vehicle index");
-            if (!index) continue;
+            if (!index)
+                continue;
             if (*index < 0 || *index >= static_cast<int>(vehicles_.size())) {
-                reader.Report(node, "vehicle index " + std::to_string(*index) + " is not in the vehicle catalogue (" +
+                reader.Report(node, "vehicle index " + std::to_string(*index) +
+                                        " is not in the vehicle catalogue (" +
                                         std::to_string(vehicles_.size()) + " vehicles)");
                 continue;
             }
@@ -662,26 +706,32 @@ private:
 
     void ReadEpisodes(JsonReader& reader, const JsonNode& root) {
         const auto array = reader.RequireArray(root, "episodes");
-        if (!array) return;
+        if (!array)
+            return;
         std::set<GameEpisode> seen;
         for (const JsonNode& node : reader.Elements(*array)) {
-            if (!reader.ExpectObject(node, "an episode")) continue;
-            reader.CheckFields(node, {"name", "episode", "tiles", "layerAnchorValues", "prefabsLayer00",
-                                      "tileRoutesLayer01", "prefabsLayer02", "prefabsLayer03", "prefabsLayer04",
-                                      "prefabsLayer05"});
-            const auto episode = reader.RequireEnum<GameEpisode>(node, "episode", "GameEpisode", ParseGameEpisode, 4);
+            if (!reader.ExpectObject(node, "an episode"))
+                continue;
+            reader.CheckFields(
+                node, {"name", "episode", "tiles", "layerAnchorValues", "prefabsLayer00", "tileRoutesLayer01",
+                       "prefabsLayer02", "prefabsLayer03", "prefabsLayer04", "prefabsLayer05"});
+            const auto episode =
+                reader.RequireEnum<GameEpisode>(node, "episode", "GameEpisode", ParseGameEpisode, 4);
             const auto tiles = reader.Require<std::string>(node, "tiles");
-            if (!episode) continue;
+            if (!episode)
+                continue;
             if (!seen.insert(*episode).second)
-                reader.ReportField(node, "episode", "episode " + ToString(*episode) +
-                                                        " has a record already; only the first one is used");
+                reader.ReportField(
+                    node, "episode",
+                    "episode " + ToString(*episode) + " has a record already; only the first one is used");
             EpisodeSpawnData record;
             record.episode = *episode;
             record.name = reader.Optional<std::string>(node, "name", "");
             ReadAnchors(reader, node, record.layerAnchorValuesData);
-            const EpisodeTiles* available = tiles ? TilesOf(reader, node, *tiles, ToString(*episode)) : nullptr;
+            const EpisodeTiles* available =
+                tiles ? TilesOf(reader, node, *tiles, ToString(*episode)) : nullptr;
             const char* keys[] = {"prefabsLayer00", "tileRoutesLayer01", "prefabsLayer02",
-                                  "prefabsLayer03", "prefabsLayer04", "prefabsLayer05"};
+                                  "prefabsLayer03", "prefabsLayer04",    "prefabsLayer05"};
             EpisodeSpawnData::PrefabList* lists[] = {&record.prefabsLayer00, &record.tileRoutesLayer01,
                                                      &record.prefabsLayer02, &record.prefabsLayer03,
                                                      &record.prefabsLayer04, &record.prefabsLayer05};
@@ -692,12 +742,14 @@ private:
             spawnData_.episodeSpawnDataList.push_back(std::move(record));
         }
         for (GameEpisode episode : {GameEpisode::E01, GameEpisode::E02, GameEpisode::E03, GameEpisode::E04})
-            if (!seen.count(episode)) reader.ReportField(root, "episodes", "no record for episode " + ToString(episode));
+            if (!seen.count(episode))
+                reader.ReportField(root, "episodes", "no record for episode " + ToString(episode));
     }
 
     static void ReadAnchors(JsonReader& reader, const JsonNode& node, GameLayerAnchorValuesData& values) {
         const auto anchors = reader.Field(node, "layerAnchorValues");
-        if (!anchors || !reader.ExpectObject(*anchors, "field \"layerAnchorValues\"")) return;
+        if (!anchors || !reader.ExpectObject(*anchors, "field \"layerAnchorValues\""))
+            return;
         reader.CheckFields(*anchors, {"layer05", "layer04", "layer03", "layer02", "layer01", "layer00"});
         values.layer05 = reader.Optional<glm::vec3>(*anchors, "layer05", values.layer05);
         values.layer04 = reader.Optional<glm::vec3>(*anchors, "layer04", values.layer04);
@@ -709,14 +761,17 @@ private:
 
     // The templates named by a list; a list naming a tile that had problems of its own goes into
     // namingBroken, so that what follows from the missing tile is not reported again.
-    EpisodeSpawnData::PrefabList ReadNames(JsonReader& reader, const JsonNode& node, const char* key, int layer,
-                                           const EpisodeTiles* available, std::set<std::string>& namingBroken) {
+    EpisodeSpawnData::PrefabList ReadNames(JsonReader& reader, const JsonNode& node, const char* key,
+                                           int layer, const EpisodeTiles* available,
+                                           std::set<std::string>& namingBroken) {
         EpisodeSpawnData::PrefabList list;
         const auto array = reader.RequireArray(node, key);
-        if (!array) return list;
+        if (!array)
+            return list;
         for (const JsonNode& item : reader.Elements(*array)) {
             const auto name = reader.As<std::string>(item, "a tile name");
-            if (!name || !available) continue;
+            if (!name || !available)
+                continue;
             const auto found = available->byName.find(*name);
             if (found == available->byName.end()) {
                 if (available->broken.count(*name)) {
@@ -727,8 +782,8 @@ private:
                 continue;
             }
             if (found->second.second != layer) {
-                reader.Report(item, "tile \"" + *name + "\" is of " + LayerLabel(found->second.second) + ", not " +
-                                        LayerLabel(layer));
+                reader.Report(item, "tile \"" + *name + "\" is of " + LayerLabel(found->second.second) +
+                                        ", not " + LayerLabel(layer));
                 continue;
             }
             list.push_back(found->second.first);
@@ -749,8 +804,8 @@ private:
                 reader.ReportField(node, key, JsonReader::FieldName(key) + " needs at least one tile");
         const std::string code = ToString(record.episode);
         for (const std::string& name : {code + "_L05_Sun", code + "_L05_Sky"})
-            if (!EpisodeSpawnData::FindByName(record.prefabsLayer05, name) && reader.Field(node, "prefabsLayer05") &&
-                !namingBroken.count("prefabsLayer05"))
+            if (!EpisodeSpawnData::FindByName(record.prefabsLayer05, name) &&
+                reader.Field(node, "prefabsLayer05") && !namingBroken.count("prefabsLayer05"))
                 reader.ReportField(node, "prefabsLayer05", "field \"prefabsLayer05\" lacks \"" + name + "\"");
     }
 
@@ -759,13 +814,16 @@ private:
         bool known = false;
         for (const char* code : kEpisodeCodes) known = known || fileCode == code;
         if (!known) {
-            reader.ReportField(node, "tiles", "field \"tiles\" must name a tile file E01 to E04, found \"" + fileCode + "\"");
+            reader.ReportField(
+                node, "tiles",
+                "field \"tiles\" must name a tile file E01 to E04, found \"" + fileCode + "\"");
             return nullptr;
         }
         const TileFile& file = FileOf(fileCode);
         const std::string key = fileCode + "/" + episodeCode;
         auto found = episodes_.find(key);
-        if (found != episodes_.end()) return &found->second;
+        if (found != episodes_.end())
+            return &found->second;
         EpisodeTiles& tiles = episodes_[key];
         for (const std::string& name : file.broken) tiles.broken.insert(episodeCode + name.substr(3));
         for (const auto& data : file.tiles) {
@@ -783,15 +841,16 @@ private:
 
     const TileFile& FileOf(const std::string& code) {
         auto found = files_.find(code);
-        if (found != files_.end()) return *found->second;
+        if (found != files_.end())
+            return *found->second;
         auto file = std::make_unique<TileFile>();
-        const Engine::JsonDocument document = Engine::JsonDocument::Load(TileTemplates::TileFile(assetDir_, code));
+        const Engine::JsonDocument document =
+            Engine::JsonDocument::Load(TileTemplates::TileFile(assetDir_, code));
         if (!document.IsValid()) {
             for (const std::string& p : document.Problems()) fileProblems_.push_back(p);
         } else {
             JsonReader reader(document);
             file->tiles = TileFileReader(reader, code).Read(file->broken);
-            file->readable = true;
             RegisterArrangements(code, file->tiles);
             for (std::string& p : reader.TakeProblems()) fileProblems_.push_back(std::move(p));
         }
@@ -807,10 +866,10 @@ private:
                     if (element.type == ElementType::CoinPattern) {
                         for (std::size_t i = 0; i < element.patterns.size(); ++i) {
                             const std::string name = element.name + "_" + std::to_string(i);
-                            const std::string path = "Tiles/" + code + "/" + tile->name.substr(4) + "/Patterns/" +
-                                                     std::to_string(counter++);
-                            element.arrangements.push_back(
-                                &runtime_.resources().Register(path, MakeArrangement(name, element.patterns[i])));
+                            const std::string path = "Tiles/" + code + "/" + tile->name.substr(4) +
+                                                     "/Patterns/" + std::to_string(counter++);
+                            element.arrangements.push_back(&runtime_.resources().Register(
+                                path, MakeArrangement(name, element.patterns[i])));
                         }
                     }
                     self(self, element.elements);
@@ -833,13 +892,16 @@ private:
 
 }  // namespace
 
-std::string TileTemplates::PrefabPath(std::string_view tileName) { return "Tiles/" + std::string(tileName); }
+std::string TileTemplates::PrefabPath(std::string_view tileName) {
+    return "Tiles/" + std::string(tileName);
+}
 
 std::filesystem::path TileTemplates::SpawnFile(const std::filesystem::path& assetDir) {
     return assetDir / "data" / "spawn.json";
 }
 
-std::filesystem::path TileTemplates::TileFile(const std::filesystem::path& assetDir, std::string_view episodeCode) {
+std::filesystem::path TileTemplates::TileFile(const std::filesystem::path& assetDir,
+                                              std::string_view episodeCode) {
     return assetDir / "data" / "tiles" / (std::string(episodeCode) + ".json");
 }
 
@@ -855,6 +917,8 @@ std::vector<std::string> TileTemplates::Load(Engine::Runtime& runtime, const Gam
                                              const std::filesystem::path& assetDir) {
     // The tiles carry no channel users yet; the parameter keeps the registration entry points alike.
     (void)channels;
+    // Tiles draw their decoration from the sprite library; the art loader reports its own problems.
+    SpriteLibrary::Install(runtime.assets());
     return SpawnReader(runtime, spawnData, vehicles, assetDir).Read();
 }
 

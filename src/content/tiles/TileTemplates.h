@@ -29,7 +29,8 @@ public:
     /// The spawn data file under an asset folder: assetDir/data/spawn.json.
     static std::filesystem::path SpawnFile(const std::filesystem::path& assetDir);
     /// The tile file of an episode code ("E01") under an asset folder: assetDir/data/tiles/E01.json.
-    static std::filesystem::path TileFile(const std::filesystem::path& assetDir, std::string_view episodeCode);
+    static std::filesystem::path TileFile(const std::filesystem::path& assetDir,
+                                          std::string_view episodeCode);
 
     /// Loads the repository's tiles and spawn data into the runtime and spawnData; every problem found is
     /// logged as an error ("file:line:column: message").

@@ -67,7 +67,8 @@ public:
 
     GameObject& Build(const std::string& name) {
         const Engine::Prefab* prefab = runtime().resources().Load(TileTemplates::PrefabPath(name));
-        if (!prefab) throw std::logic_error("no template " + name);
+        if (!prefab)
+            throw std::logic_error("no template " + name);
         return runtime().Instantiate(*prefab);
     }
 
@@ -128,11 +129,14 @@ TEST(EpisodeTilesTest, AuthoredContentLoadsCleanlyForEveryEpisode) {
         for (const auto& level : *levels.data->GetListByEpisode(episode)) {
             for (const GameTileData& entry : level->tileChainList) {
                 const Engine::Prefab* prefab = record->GetTileRouteByName(entry.tileName);
-                ASSERT_NE(prefab, nullptr) << ToString(episode) << " level " << level->levelNum << ": " << entry.tileName;
-                if (entry.sets.empty()) continue;
+                ASSERT_NE(prefab, nullptr)
+                    << ToString(episode) << " level " << level->levelNum << ": " << entry.tileName;
+                if (entry.sets.empty())
+                    continue;
                 GameObject& tile = content.runtime().Instantiate(*prefab);
                 for (const std::string& set : entry.sets)
-                    EXPECT_NE(tile.transform().Find(std::string(TilingSystem::SET_PREFAB_PATH) + set), nullptr)
+                    EXPECT_NE(tile.transform().Find(std::string(TilingSystem::SET_PREFAB_PATH) + set),
+                              nullptr)
                         << entry.tileName << " has no set " << set;
                 content.runtime().DestroyImmediate(tile);
             }
@@ -159,7 +163,8 @@ TEST(EpisodeTilesTest, RouteProfilesAreDrivableAndEndWhereTheTilesSayTheyEnd) {
         EXPECT_FLOAT_EQ(p.back().y, tiling->endYPosition) << prefab->name();
         for (std::size_t i = 0; i + 1 < p.size(); ++i) {
             const float slope = std::atan2(p[i + 1].y - p[i].y, p[i + 1].x - p[i].x);
-            EXPECT_LE(std::fabs(glm::degrees(slope)), kMaxSlopeDegrees) << prefab->name() << " at x = " << p[i].x;
+            EXPECT_LE(std::fabs(glm::degrees(slope)), kMaxSlopeDegrees)
+                << prefab->name() << " at x = " << p[i].x;
             if (i + 2 < p.size()) {
                 const float next = std::atan2(p[i + 2].y - p[i + 1].y, p[i + 2].x - p[i + 1].x);
                 EXPECT_LE(std::fabs(glm::degrees(next - slope)), kMaxTurnDegrees)
@@ -179,7 +184,8 @@ TEST(EpisodeTilesTest, EveryTemplateBuildsWithItsArt) {
         ASSERT_FALSE(list->empty());
         for (const Engine::Prefab* prefab : *list) {
             GameObject& tile = content.runtime().Instantiate(*prefab);
-            EXPECT_FALSE(tile.GetComponentsInChildren<Engine::SpriteRenderer>(true).empty()) << prefab->name();
+            EXPECT_FALSE(tile.GetComponentsInChildren<Engine::SpriteRenderer>(true).empty())
+                << prefab->name();
         }
     }
     // An art name the sprite library lacks, or a template path nothing registered, would have warned.
@@ -216,23 +222,28 @@ TEST(EpisodeTilesTest, EveryFirstEpisodeLevelIsLaidOutAsOneUnbrokenGround) {
         // Coin rows were dropped after their tiles had been moved into place, so they lie on this ground.
         for (GameObject* tile : tiles) {
             Engine::Transform* row = tile->transform().Find("Fixed/Coins");
-            if (!row) continue;
+            if (!row)
+                continue;
             // The whole row: a ray that slipped past the ground would have ended it early.
-            EXPECT_EQ(row->childCount(), row->gameObject().GetComponent<CoinGroundSpawner>()->numOfCoins) << tile->name();
+            EXPECT_EQ(row->childCount(), row->gameObject().GetComponent<CoinGroundSpawner>()->numOfCoins)
+                << tile->name();
             for (Engine::Transform* coin : row->children()) {
                 const glm::vec3 p = coin->position();
-                const Engine::RaycastHit2D ground = Engine::Physics2D::Of(content.runtime())
-                                                        .Raycast({p.x, p.y + 5.0f}, {0.0f, -1.0f}, 20.0f,
-                                                                 Engine::LayerMask::Bit(Engine::LayerMask::Layer01));
-                ASSERT_TRUE(ground) << "level " << level->levelNum << " " << tile->name() << " coin at " << p.x << ", " << p.y;
+                const Engine::RaycastHit2D ground =
+                    Engine::Physics2D::Of(content.runtime())
+                        .Raycast({p.x, p.y + 5.0f}, {0.0f, -1.0f}, 20.0f,
+                                 Engine::LayerMask::Bit(Engine::LayerMask::Layer01));
+                ASSERT_TRUE(ground) << "level " << level->levelNum << " " << tile->name() << " coin at "
+                                    << p.x << ", " << p.y;
                 EXPECT_NEAR(p.y, ground.point.y + 0.5f, 0.5f) << tile->name() << " coin at x = " << p.x;
             }
         }
         // The vehicle starts above the ground of the route.
         const glm::vec3 startPosition = level->vehicleStartPosition;
-        const Engine::RaycastHit2D below = Engine::Physics2D::Of(content.runtime())
-                                               .Raycast({startPosition.x, startPosition.y}, {0.0f, -1.0f}, 5.0f,
-                                                        Engine::LayerMask::Bit(Engine::LayerMask::Layer01));
+        const Engine::RaycastHit2D below =
+            Engine::Physics2D::Of(content.runtime())
+                .Raycast({startPosition.x, startPosition.y}, {0.0f, -1.0f}, 5.0f,
+                         Engine::LayerMask::Bit(Engine::LayerMask::Layer01));
         EXPECT_TRUE(below) << "level " << level->levelNum;
     }
 }

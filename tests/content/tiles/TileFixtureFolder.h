@@ -14,7 +14,8 @@ class TileFixtureFolder {
 public:
     TileFixtureFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tamberlo-tiles-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
         root_ = pattern;
         std::filesystem::create_directories(root_ / "data" / "tiles");
     }
@@ -41,7 +42,8 @@ public:
     /// "line:column" of the first occurrence of marker in text (1-based), for expected messages.
     static std::string Where(std::string_view text, std::string_view marker) {
         const std::size_t at = text.find(marker);
-        if (at == std::string_view::npos) throw std::logic_error("marker not in text: " + std::string(marker));
+        if (at == std::string_view::npos)
+            throw std::logic_error("marker not in text: " + std::string(marker));
         int line = 1;
         std::size_t lineStart = 0;
         for (std::size_t i = 0; i < at; ++i)
@@ -56,7 +58,8 @@ private:
     static void Write(const std::string& path, std::string_view text) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out) throw std::runtime_error("cannot write " + path);
+        if (!out)
+            throw std::runtime_error("cannot write " + path);
     }
 
     std::filesystem::path root_;

@@ -33,10 +33,13 @@ const std::string kTiles =
     "  {\"name\": \"E01_L01_Flat\", \"tileWidth\": 10, \"startYPosition\": 0, \"endYPosition\": 1, "
     "\"ground\": {\"points\": [[-5, 0], [0, 0.5], [5, 1]]}, "
     "\"fixed\": [{\"type\": \"coinRow\", \"name\": \"Coins\", \"position\": [0, 2], \"numOfCoins\": 3}], "
-    "\"sets\": [{\"name\": \"Kicker\", \"shown\": false, \"elements\": [{\"type\": \"coinPattern\", \"name\": \"Arc\", "
+    "\"sets\": [{\"name\": \"Kicker\", \"shown\": false, \"elements\": [{\"type\": \"coinPattern\", "
+    "\"name\": \"Arc\", "
     "\"patterns\": [[[0, 1], [1, 1]], [[0, 2]]]}]}]},\n"
-    "  {\"name\": \"E01_L00_Grass\", \"tileWidth\": 10, \"deco\": [{\"type\": \"shape\", \"name\": \"Bush\", \"art\": \"none.svg\"}]},\n"
-    "  {\"name\": \"E01_L02_Hills\", \"tileWidth\": 10, \"ground\": {\"points\": [[-5, 1], [0, 2], [5, 1]]}},\n"
+    "  {\"name\": \"E01_L00_Grass\", \"tileWidth\": 10, \"deco\": [{\"type\": \"shape\", \"name\": \"Bush\", "
+    "\"art\": \"none.svg\"}]},\n"
+    "  {\"name\": \"E01_L02_Hills\", \"tileWidth\": 10, \"ground\": {\"points\": [[-5, 1], [0, 2], [5, "
+    "1]]}},\n"
     "  {\"name\": \"E01_L03_Peaks\", \"tileWidth\": 12},\n"
     "  {\"name\": \"E01_L05_Sun\", \"deco\": [{\"type\": \"disc\", \"radius\": 1.5}]},\n"
     "  {\"name\": \"E01_L05_Sky\"}\n"
@@ -44,10 +47,12 @@ const std::string kTiles =
 
 std::string EpisodeRecord(const std::string& code, const std::string& route = "") {
     const std::string r = route.empty() ? code + "_L01_Flat" : route;
-    return "{\"episode\": \"" + code + "\", \"tiles\": \"E01\", \"layerAnchorValues\": {\"layer02\": [0, -1, 0]}, " +
+    return "{\"episode\": \"" + code +
+           "\", \"tiles\": \"E01\", \"layerAnchorValues\": {\"layer02\": [0, -1, 0]}, " +
            "\"prefabsLayer00\": [\"" + code + "_L00_Grass\"], \"tileRoutesLayer01\": [\"" + r + "\"], " +
-           "\"prefabsLayer02\": [\"" + code + "_L02_Hills\"], \"prefabsLayer03\": [\"" + code + "_L03_Peaks\"], " +
-           "\"prefabsLayer04\": [], \"prefabsLayer05\": [\"" + code + "_L05_Sun\", \"" + code + "_L05_Sky\"]}";
+           "\"prefabsLayer02\": [\"" + code + "_L02_Hills\"], \"prefabsLayer03\": [\"" + code +
+           "_L03_Peaks\"], " + "\"prefabsLayer04\": [], \"prefabsLayer05\": [\"" + code + "_L05_Sun\", \"" +
+           code + "_L05_Sky\"]}";
 }
 
 std::string Spawn(const std::string& e01Route = "", const std::string& vehicles = "[0]",
@@ -55,10 +60,12 @@ std::string Spawn(const std::string& e01Route = "", const std::string& vehicles 
     std::string text =
         "{\"commonPrefabs\": [{\"name\": \"Crate\", \"path\": \"Test/Crate\"}],\n"
         " \"deliveryItems\": [{\"name\": \"Pig\", \"path\": \"Test/Pig\"}],\n"
-        " \"vehicles\": " + vehicles + ",\n \"episodes\": [\n";
+        " \"vehicles\": " +
+        vehicles + ",\n \"episodes\": [\n";
     bool first = true;
     for (const std::string code : {"E01", "E02", "E03", "E04"}) {
-        if (codes.find(code) == std::string::npos) continue;
+        if (codes.find(code) == std::string::npos)
+            continue;
         text += std::string(first ? "  " : ",\n  ") + EpisodeRecord(code, code == "E01" ? e01Route : "");
         first = false;
     }
@@ -71,9 +78,8 @@ protected:
     TileTemplatesTest() : channels_(GameChannels::CreateIn(test_.runtime().assets())) {
         vehicle_.vehiclePrefab = &test_.runtime().resources().Register("Test/Car", Engine::Prefab("Car", {}));
         vehicles_ = {&vehicle_};
-        test_.runtime().resources().Register("Objects/Coin", Engine::Prefab("Coin", [](GameObject& root) {
-                                                 root.SetTag("Coin");
-                                             }));
+        test_.runtime().resources().Register(
+            "Objects/Coin", Engine::Prefab("Coin", [](GameObject& root) { root.SetTag("Coin"); }));
     }
 
     std::vector<std::string> LoadFixture(const std::string& spawn, const std::string& tiles = kTiles) {
@@ -84,7 +90,8 @@ protected:
 
     GameObject& Build(const std::string& name) {
         const Engine::Prefab* prefab = test_.runtime().resources().Load(TileTemplates::PrefabPath(name));
-        if (!prefab) throw std::logic_error("no template " + name);
+        if (!prefab)
+            throw std::logic_error("no template " + name);
         return test_.runtime().Instantiate(*prefab);
     }
 
@@ -191,25 +198,31 @@ TEST_F(TileTemplatesTest, ProblemsNameTheirFileLineAndColumn) {
     const std::vector<Case> cases = {
         {"ground end off its height", replaced(kTiles, "[5, 1]]}", "[5, 1.5]]}"), Spawn(), tilesFile,
          "[[-5, 0], [0, 0.5]", "the ground ends at height 1.5 but endYPosition is 1"},
-        {"points running back", replaced(kTiles, "[0, 0.5], [5, 1]", "[6, 0.5], [5, 1]"), Spawn(), tilesFile, "[5, 1]]}",
-         "points must run left to right: x = 5 follows 6"},
-        {"ground short of the width", replaced(kTiles, "\"tileWidth\": 12", "\"tileWidth\": 12, \"ground\": {\"points\": [[-6, 1], [5, 1]]}"),
+        {"points running back", replaced(kTiles, "[0, 0.5], [5, 1]", "[6, 0.5], [5, 1]"), Spawn(), tilesFile,
+         "[5, 1]]}", "points must run left to right: x = 5 follows 6"},
+        {"ground short of the width",
+         replaced(kTiles, "\"tileWidth\": 12",
+                  "\"tileWidth\": 12, \"ground\": {\"points\": [[-6, 1], [5, 1]]}"),
          Spawn(), tilesFile, "[[-6, 1]", "the ground runs from x = -6 to 5 but the tile spans -6 to 6"},
         {"scenery profile ending elsewhere", replaced(kTiles, "[5, 1]]}}", "[5, 2]]}}"), Spawn(), tilesFile,
          "[[-5, 1], [0, 2]", "a scenery profile must end at the height it starts (1, found 2)"},
-        {"tile name without a layer", replaced(kTiles, "\"E01_L03_Peaks\"", "\"E01_Peaks\""), Spawn(), tilesFile,
-         "\"E01_Peaks\"", "tile name \"E01_Peaks\" must read E01_L0<layer 0-5>_<name>"},
-        {"tile name used twice", replaced(kTiles, "\"E01_L03_Peaks\"", "\"E01_L02_Hills\""), Spawn(), tilesFile,
-         "\"E01_L02_Hills\", \"tileWidth\": 12", "tile name \"E01_L02_Hills\" is used twice"},
-        {"unknown element type", replaced(kTiles, "\"type\": \"shape\"", "\"type\": \"tree\""), Spawn(), tilesFile,
-         "\"tree\"", "unknown element type \"tree\""},
-        {"route tile without ground", replaced(kTiles, "\"E01_L01_Flat\", \"tileWidth\": 10, \"startYPosition\": 0, \"endYPosition\": 1, \"ground\": {\"points\": [[-5, 0], [0, 0.5], [5, 1]]}, ",
-                                               "\"E01_L01_Flat\", \"tileWidth\": 10, \"endYPosition\": 1, "),
-         Spawn(), tilesFile, "{\"name\": \"E01_L01_Flat\"", "missing field \"ground\": a route tile needs its ground profile"},
+        {"tile name without a layer", replaced(kTiles, "\"E01_L03_Peaks\"", "\"E01_Peaks\""), Spawn(),
+         tilesFile, "\"E01_Peaks\"", "tile name \"E01_Peaks\" must read E01_L0<layer 0-5>_<name>"},
+        {"tile name used twice", replaced(kTiles, "\"E01_L03_Peaks\"", "\"E01_L02_Hills\""), Spawn(),
+         tilesFile, "\"E01_L02_Hills\", \"tileWidth\": 12", "tile name \"E01_L02_Hills\" is used twice"},
+        {"unknown element type", replaced(kTiles, "\"type\": \"shape\"", "\"type\": \"tree\""), Spawn(),
+         tilesFile, "\"tree\"", "unknown element type \"tree\""},
+        {"route tile without ground",
+         replaced(kTiles,
+                  "\"E01_L01_Flat\", \"tileWidth\": 10, \"startYPosition\": 0, \"endYPosition\": 1, "
+                  "\"ground\": {\"points\": [[-5, 0], [0, 0.5], [5, 1]]}, ",
+                  "\"E01_L01_Flat\", \"tileWidth\": 10, \"endYPosition\": 1, "),
+         Spawn(), tilesFile, "{\"name\": \"E01_L01_Flat\"",
+         "missing field \"ground\": a route tile needs its ground profile"},
         {"unknown tile in a list", kTiles, Spawn("E01_L01_Nope"), spawnFile, "\"E01_L01_Nope\"",
          "unknown tile \"E01_L01_Nope\""},
-        {"tile of another layer", kTiles, Spawn("E01_L02_Hills"), spawnFile, "\"E01_L02_Hills\"], \"prefabsLayer02\"",
-         "tile \"E01_L02_Hills\" is of Layer_02, not Layer_01"},
+        {"tile of another layer", kTiles, Spawn("E01_L02_Hills"), spawnFile,
+         "\"E01_L02_Hills\"], \"prefabsLayer02\"", "tile \"E01_L02_Hills\" is of Layer_02, not Layer_01"},
         {"vehicle outside the catalogue", kTiles, Spawn("", "[0, 5]"), spawnFile, "5]",
          "vehicle index 5 is not in the vehicle catalogue (1 vehicles)"},
         {"episode without a record", kTiles, Spawn("", "[0]", "E01 E03 E04"), spawnFile, "[\n  {\"episode\"",
@@ -219,9 +232,11 @@ TEST_F(TileTemplatesTest, ProblemsNameTheirFileLineAndColumn) {
         SpawnData data;
         folder_.WriteSpawn(c.spawn);
         folder_.WriteTiles("E01", c.tiles);
-        const auto problems = TileTemplates::Load(test_.runtime(), channels_, data, vehicles_, folder_.AssetDir());
+        const auto problems =
+            TileTemplates::Load(test_.runtime(), channels_, data, vehicles_, folder_.AssetDir());
         const std::string text = c.file == tilesFile ? c.tiles : c.spawn;
-        const std::string expected = c.file + ":" + TileFixtureFolder::Where(text, c.marker) + ": " + c.message;
+        const std::string expected =
+            c.file + ":" + TileFixtureFolder::Where(text, c.marker) + ": " + c.message;
         EXPECT_NE(std::find(problems.begin(), problems.end(), expected), problems.end())
             << c.what << "\nexpected: " << expected << "\ngot:\n"
             << [&] {
@@ -251,7 +266,8 @@ TEST_F(TileTemplatesTest, BrokenTileIsLeftOutAndReportedOnce) {
 
 TEST_F(TileTemplatesTest, UnreadableFilesAreReportedWithoutAnything) {
     folder_.WriteSpawn("{\"episodes\": [");
-    const auto problems = TileTemplates::Load(test_.runtime(), channels_, spawnData_, vehicles_, folder_.AssetDir());
+    const auto problems =
+        TileTemplates::Load(test_.runtime(), channels_, spawnData_, vehicles_, folder_.AssetDir());
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0].rfind(folder_.SpawnFile() + ":", 0), 0u) << problems[0];
     EXPECT_TRUE(spawnData_.episodeSpawnDataList.empty());
@@ -269,7 +285,8 @@ TEST_F(TileTemplatesTest, TemplatePathsRegisteredLaterReplaceTheirStandIns) {
     }
 
     bool built = false;
-    test_.runtime().resources().Register("Test/Crate", Engine::Prefab("Crate", [&built](GameObject&) { built = true; }));
+    test_.runtime().resources().Register("Test/Crate",
+                                         Engine::Prefab("Crate", [&built](GameObject&) { built = true; }));
     EXPECT_EQ(spawnData_.GetCommonPrefabByName("Crate"), crate);
     test_.runtime().Instantiate(*crate);
     EXPECT_TRUE(built);
@@ -278,9 +295,11 @@ TEST_F(TileTemplatesTest, TemplatePathsRegisteredLaterReplaceTheirStandIns) {
     test_.runtime().resources().Register("Test/Pig", Engine::Prefab("Piglet", {}));
     SpawnData again;
     folder_.WriteSpawn(Spawn());
-    const auto problems = TileTemplates::Load(test_.runtime(), channels_, again, vehicles_, folder_.AssetDir());
+    const auto problems =
+        TileTemplates::Load(test_.runtime(), channels_, again, vehicles_, folder_.AssetDir());
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("the template at \"Test/Pig\" is named \"Piglet\", not \"Pig\""), std::string::npos);
+    EXPECT_NE(problems[0].find("the template at \"Test/Pig\" is named \"Piglet\", not \"Pig\""),
+              std::string::npos);
 }
 
 }  // namespace

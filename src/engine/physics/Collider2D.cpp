@@ -70,6 +70,8 @@ Bounds2D Collider2D::bounds() const {
         return {{p.x, p.y}, {p.x, p.y}};
     }
     b2AABB box;
+    box.lowerBound.SetZero();
+    box.upperBound.SetZero();
     bool first = true;
     for (const b2Fixture* f : fixtures_) {
         const b2Shape* shape = f->GetShape();

@@ -125,11 +125,8 @@ bool KeepAside(const std::string& path, std::string& kept, std::string& error) {
     const std::string stamp = UtcStamp();
     for (int n = 1; n <= kMaxNameAttempts; ++n) {
         kept = path + ".corrupt-" + stamp;
-        if (n > 1) {
-            // Appended in two steps: GCC 12 reports a false overlap for "-" + to_string(n) here.
-            kept += '-';
-            kept += std::to_string(n);
-        }
+        if (n > 1)
+            kept += "-" + std::to_string(n);
         if (::link(path.c_str(), kept.c_str()) == 0) {
             if (::unlink(path.c_str()) == 0)
                 return true;

@@ -70,7 +70,7 @@ BENCHMARK(BM_LevelFrame);
 
 void BM_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
     PlayingLevel level("E01-05");
-    b2World* world = Engine::Physics2D::Of(*level.runtime).world();
+    b2World* world = &Engine::Physics2D::Of(*level.runtime).world();
     // A game frame at 60 fps holds 5/6 of a 0.02 s physics step on average.
     const float stepsPerFrame = kFrame / 0.02f;
     float owed = 0.0f;

@@ -13,6 +13,7 @@
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/i18n/Localization.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlApplication.h"
 #include "engine/prefs/DataDirectory.h"
@@ -68,6 +69,7 @@ int WindowedGame::Run(const AppOptions& options) {
     const auto assetDir = options.assetDir.empty() ? LevelCatalogueLoader::DefaultAssetDir()
                                                    : std::filesystem::path(options.assetDir);
     for (const auto& problem : GameContent::Install(runtime, assetDir)) Engine::Log::Error(problem);
+    if (!options.language.empty()) Engine::Localization::Of(runtime).SetCurrentLanguage(options.language);
     GameContent::BuildPersistentScene(runtime);
 
     // A game left running behind another window or while minimised would go on without the player.

@@ -1,6 +1,9 @@
 #include "content/GameContent.h"
 
 #include "content/LevelCatalogueLoader.h"
+#include "content/art/SpriteLibrary.h"
+#include "content/hud/TranslationTables.h"
+#include "content/sound/SoundTemplates.h"
 #include "content/objects/ObjectTemplates.h"
 #include "content/tiles/TileTemplates.h"
 #include "content/vehicles/VehicleCatalogLoader.h"
@@ -29,6 +32,11 @@ std::vector<std::string> GameContent::Install(Engine::Runtime& runtime, const st
     }
     const GameLevelsData* levels = assets.Get<GameLevelsData>(kGameLevelsData);
 
+    const auto artProblems = SpriteLibrary::Install(assets, assetDir / "sprites" / "sprites.json");
+    problems.insert(problems.end(), artProblems.begin(), artProblems.end());
+    const auto termProblems = TranslationTables::Install(runtime, assetDir);
+    problems.insert(problems.end(), termProblems.begin(), termProblems.end());
+
     // Objects first: tiles place coins and other objects by their template paths.
     ObjectTemplates::Register(runtime, channels);
     auto vehicles = VehicleCatalogLoader::Load(assets, VehicleCatalogLoader::CatalogFile(assetDir));
@@ -50,6 +58,8 @@ std::vector<std::string> GameContent::Install(Engine::Runtime& runtime, const st
 
 void GameContent::BuildPersistentScene(Engine::Runtime& runtime) {
     Engine::Scene& persistent = runtime.scenes().persistentScene();
+    // The sound manager and the music exist before the scene controller starts the menu theme.
+    SoundTemplates::Install(runtime, GameChannels::CreateIn(runtime.assets()));
     Engine::GameObject& controller = persistent.CreateGameObject("SceneController");
     controller.AddComponent<SceneController>();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/GameSettings.h"
+#include "presentation/BackgroundMusic.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Wait.h"
@@ -43,6 +44,7 @@ Engine::Routine SceneController::StartUp() {
     co_await LoadSceneAndSetActive("AdScene");
     StartRoutine(Fade(0.0f, fadeDuration));
     BlocksRaycasts(false);
+    if (BackgroundMusic::Instance) BackgroundMusic::Instance->PlayMenuTheme();
 }
 
 void SceneController::FadeAndLoadScene(const std::string& sceneName, bool pauseMusic) {
@@ -51,7 +53,7 @@ void SceneController::FadeAndLoadScene(const std::string& sceneName, bool pauseM
 }
 
 Engine::Routine SceneController::FadeAndSwitchScenes(std::string sceneName, bool pauseMusic) {
-    (void)pauseMusic;
+    if (pauseMusic && BackgroundMusic::Instance) BackgroundMusic::Instance->PauseMusic();
     BlocksRaycasts(true);
     co_await Fade(1.0f, fadeDuration);
     auto& scenes = runtime().scenes();
@@ -61,6 +63,13 @@ Engine::Routine SceneController::FadeAndSwitchScenes(std::string sceneName, bool
         if (unload) co_await Engine::Wait::Until([unload] { return unload->isDone(); });
     }
     co_await LoadSceneAndSetActive(sceneName);
+    if (BackgroundMusic* music = BackgroundMusic::Instance) {
+        if (sceneName == "AdScene" || sceneName == "MenuScene") {
+            music->PlayMenuTheme();
+        } else if (sceneName == "GameScene") {
+            music->PlayGameTheme();
+        }
+    }
     co_await Fade(0.0f, fadeDuration);
     BlocksRaycasts(false);
 }

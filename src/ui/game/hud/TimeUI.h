@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace Tamberlo::Engine {
+class Label;
+}  // namespace Tamberlo::Engine
+
+namespace Tamberlo {
+
+/// The in-game clock: the elapsed or the remaining play time as "MM:SS", refreshed each physics
+/// step while the level is played; outside play it keeps its last text.
+class TimeUI : public Engine::Behaviour {
+public:
+    bool clock = false;                  ///< true: elapsed play time; false: remaining time
+    Engine::Label* clockText = nullptr;  ///< the display
+
+    /// Resets the display to "00:00".
+    void OnEnable() override;
+    /// Reads the level timer and writes the display, only in STATE_PLAY.
+    void OnFixedUpdate() override;
+
+private:
+    float _time = 0.0f;
+    float _seconds = 0.0f;
+    float _minutes = 0.0f;
+};
+
+}  // namespace Tamberlo

@@ -39,6 +39,9 @@ void SoundFx::DisableSoundFx() {
     pendingReturn_ = {};
     auto* pooled = GetComponent<PooledObject>();
     if (pooled && pooled->pool) {
+        // An idle player is on its pool's stack already; a second return would hand it to two users.
+        if (!gameObject().activeSelf())
+            return;
         pooled->pool->ReturnObject(&gameObject());
         return;
     }

@@ -22,8 +22,8 @@ public:
     /// Plays clip from its start (looping when loop is set) and returns the player to its pool after
     /// the clip's length + kReturnMargin seconds of game time; nothing happens without a clip.
     void Play(Engine::AudioClip* clip, bool loop);
-    /// Returns this object to the pool that made it (which deactivates it); a player that no pool
-    /// made is only stopped.
+    /// Returns this object to the pool that made it (which deactivates it) unless it is idle already;
+    /// a player that no pool made is only stopped.
     void DisableSoundFx();
 
     /// Takes the audio source.

@@ -43,6 +43,8 @@ TEST_F(SoundFxTest, ReplayedPlayerGoesBackOnceAfterTheLaterClip) {
     t.StepSeconds(0.35f);
     EXPECT_FALSE(object->activeSelf());
     EXPECT_EQ(manager.soundPool->instances.size(), 1u) << "returned once, not twice";
+    fx.DisableSoundFx();
+    EXPECT_EQ(manager.soundPool->instances.size(), 1u) << "an idle player is not returned again";
 }
 
 TEST_F(SoundFxTest, FrozenTimeHoldsThePlayerUntilTimeRunsAgain) {

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "content/LevelCatalogueLoader.h"
+#include "core/GameController.h"
+#include "core/GameSettings.h"
 #include "devtools/HeadlessLevelRun.h"
+#include "support/GameHarness.h"
 
 namespace Tamberlo {
 namespace {
@@ -44,6 +47,38 @@ TEST(AutopilotTest, ReachesTheFinishOfEveryFirstEpisodeLevel) {
         ASSERT_TRUE(outcome->endStatus) << level << " did not end: " << outcome->ToJsonLine();
         EXPECT_EQ(*outcome->endStatus, GameEndedStatus::PASSED) << outcome->ToJsonLine();
     }
+}
+
+}  // namespace
+}  // namespace Tamberlo
+
+namespace Tamberlo {
+namespace {
+
+// Through the whole game with the in-memory store: the autopilot wins the first level and the
+// unlock and the stars land in the store in their formats.
+TEST(AutopilotTest, WinningTheFirstLevelUnlocksTheSecondAndStoresItsStars) {
+    Testing::GameHarness game;
+    game.Start();
+    game.PlayLevel(GameEpisode::E01, 1);
+    ASSERT_NE(GameController::Instance, nullptr);
+    game.runtime().time().SetTimeScale(1.0f);
+    if (GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY) GameController::Instance->StartGame();
+    Autopilot autopilot;
+    const bool ended = game.test().StepUntil(
+        [&] {
+            if (GameController::GameStateValue() == GameState::STATE_PLAY) autopilot.Drive(game.runtime());
+            return GameController::GameStateValue() == GameState::STATE_ENDED;
+        },
+        60 * 300);
+    ASSERT_TRUE(ended);
+    const GameEndResult* result = GameController::Instance->GetGameEndResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->status, GameEndResult::Status::WIN);
+    EXPECT_EQ(game.store().GetInt("_unlocked_episode_leveles_1", 0), 2);
+    const std::string stars = game.store().GetString("_episode_stars_achieved_1", "");
+    EXPECT_EQ(stars, std::to_string(result->stars) + ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    EXPECT_EQ(GameSettings::UNLOCKED_LEVELS_NUM_E01, 2);
 }
 
 }  // namespace

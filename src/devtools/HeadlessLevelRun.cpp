@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/prefs/MemoryPlayerPrefs.h"
+#include "ui/game/popups/StartGamePopup.h"
 
 namespace Tamberlo {
 
@@ -96,9 +97,18 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
             return std::nullopt;
         }
 
-        // The start popup's play button.
-        runtime.time().SetTimeScale(1.0f);
-        GameController::Instance->StartGame();
+        // The start popup's play button, as the player would press it; without a popup, what it does.
+        loop.StepUntil([&] { return runtime.FindObjectOfType<StartGamePopup>() != nullptr; }, 60);
+        if (StartGamePopup* popup = runtime.FindObjectOfType<StartGamePopup>()) {
+            popup->OnPlayButtonPressed();
+        } else {
+            runtime.time().SetTimeScale(1.0f);
+            GameController::Instance->StartGame();
+        }
+        if (!loop.StepUntil([] { return GameController::GameStateValue() == GameState::STATE_PLAY; }, kSetUpFrameLimit)) {
+            error = "level " + settings.level.ToString() + " did not start";
+            return std::nullopt;
+        }
         const double playStart = runtime.time().time();
         while (GameController::GameStateValue() != GameState::STATE_ENDED &&
                runtime.time().time() - playStart < settings.maxSeconds) {

@@ -38,16 +38,41 @@ TEST(AutopilotTest, WinsTheDrivingTutorialsOfTheFirstEpisode) {
     }
 }
 
-TEST(AutopilotTest, ReachesTheFinishOfEveryFirstEpisodeLevel) {
-    for (int n = 1; n <= 20; ++n) {
-        const std::string level = (n < 10 ? "E01-0" : "E01-") + std::to_string(n);
-        std::string error;
-        const auto outcome = HeadlessLevelRun::Run(AutopilotRun(level.c_str()), error);
-        ASSERT_TRUE(outcome) << error;
-        ASSERT_TRUE(outcome->endStatus) << level << " did not end: " << outcome->ToJsonLine();
-        EXPECT_EQ(*outcome->endStatus, GameEndedStatus::PASSED) << outcome->ToJsonLine();
+// Every first-episode level is driven to the finish; where the tasks are ones driving alone can meet
+// (time, coins, finishing, delivery), the run is also a win.
+struct LevelCase {
+    int level;
+    bool winnable;
+};
+
+class AutopilotLevelTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(AutopilotLevelTest, ReachesTheFinish) {
+    const int n = GetParam().level;
+    const std::string level = (n < 10 ? "E01-0" : "E01-") + std::to_string(n);
+    std::string error;
+    const auto outcome = HeadlessLevelRun::Run(AutopilotRun(level.c_str()), error);
+    ASSERT_TRUE(outcome) << error;
+    ASSERT_TRUE(outcome->endStatus) << level << " did not end: " << outcome->ToJsonLine();
+    EXPECT_EQ(*outcome->endStatus, GameEndedStatus::PASSED) << outcome->ToJsonLine();
+    if (GetParam().winnable) {
+        ASSERT_TRUE(outcome->result);
+        EXPECT_EQ(outcome->result->status, GameEndResult::Status::WIN) << outcome->ToJsonLine();
+        EXPECT_GE(outcome->result->stars, 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstEpisode, AutopilotLevelTest,
+                         ::testing::Values(LevelCase{1, true}, LevelCase{2, true}, LevelCase{3, true},
+                                           LevelCase{4, true}, LevelCase{5, true}, LevelCase{6, true},
+                                           LevelCase{7, false}, LevelCase{8, false}, LevelCase{9, true},
+                                           LevelCase{10, false}, LevelCase{11, true}, LevelCase{12, false},
+                                           LevelCase{13, false}, LevelCase{14, false}, LevelCase{15, true},
+                                           LevelCase{16, false}, LevelCase{17, true}, LevelCase{18, true},
+                                           LevelCase{19, false}, LevelCase{20, true}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             return "E01_" + std::to_string(info.param.level);
+                         });
 
 }  // namespace
 }  // namespace Tamberlo

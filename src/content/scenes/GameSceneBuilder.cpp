@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ui/GameScreenBuilder.h"
 #include "core/GameChannels.h"
 #include "core/GameController.h"
 #include "core/GameTimerController.h"
@@ -95,6 +96,9 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const GameChannels& channels,
     controller._gameEndedChannel = channels.gameEnded;
     controller._gameStateChannel = channels.gameState;
     controller.routeGenerationMode = RouteGenerationMode::ROUTE_GENERATE_ALL_TILES;
+
+    // The screen: the director, the heads-up display, the driving controls and the popups' canvas.
+    GameScreenBuilder::Build(scene, channels);
 }
 
 }  // namespace Tamberlo

@@ -81,6 +81,14 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const GameChannels& channels,
     spawner.spawnData = spawnData;
     spawner._gameStateChannel = channels.gameState;
 
+    BuildGameController(scene, channels, levels);
+
+    // The screen: the director, the heads-up display, the driving controls and the popups' canvas.
+    GameScreenBuilder::Build(scene, channels);
+}
+
+GameController& GameSceneBuilder::BuildGameController(Engine::Scene& scene, const GameChannels& channels,
+                                                      const GameLevelsData* levels) {
     Engine::GameObject& game = scene.CreateGameObject("GameController");
     auto& timer = game.AddComponent<GameTimerController>();
     timer._gameEndedChannel = channels.gameEnded;
@@ -96,9 +104,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const GameChannels& channels,
     controller._gameEndedChannel = channels.gameEnded;
     controller._gameStateChannel = channels.gameState;
     controller.routeGenerationMode = RouteGenerationMode::ROUTE_GENERATE_ALL_TILES;
-
-    // The screen: the director, the heads-up display, the driving controls and the popups' canvas.
-    GameScreenBuilder::Build(scene, channels);
+    return controller;
 }
 
 }  // namespace Tamberlo

@@ -9,6 +9,7 @@ namespace Tamberlo {
 struct GameChannels;
 class GameLevelsData;
 class SpawnData;
+class GameController;
 
 /// Builds "GameScene": the main camera with its rig and one camera per parallax layer, the layer
 /// anchors, the spawner, and the game controller object (controller, task controller, timer).
@@ -22,6 +23,9 @@ public:
     /// Fills the scene; the hooks run after it returns.
     static void Build(Engine::Scene& scene, const GameChannels& channels, const GameLevelsData* levels,
                       const SpawnData* spawnData);
+    /// Just the game controller object: controller, task controller and timer, wired to the channels.
+    static GameController& BuildGameController(Engine::Scene& scene, const GameChannels& channels,
+                                               const GameLevelsData* levels);
 };
 
 }  // namespace Tamberlo

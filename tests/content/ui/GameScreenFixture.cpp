@@ -1,5 +1,7 @@
 #include "content/ui/GameScreenFixture.h"
 
+#include "content/scenes/GameSceneBuilder.h"
+
 #include <array>
 #include <string_view>
 
@@ -43,18 +45,7 @@ void BuildGameController(Engine::Scene& scene, const GameChannels& channels, con
     camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
     camera.AddComponent<Engine::Camera>();
 
-    Engine::GameObject& game = scene.CreateGameObject("GameController");
-    auto& timer = game.AddComponent<GameTimerController>();
-    timer._gameEndedChannel = channels.gameEnded;
-    auto& tasks = game.AddComponent<LevelTasksController>();
-    tasks.gameLevelsData = levels;
-    tasks._itemCollectChannel = channels.itemCollect;
-    tasks._destroyActionChannel = channels.destroyAction;
-    tasks._evolutionChannel = channels.evolution;
-    auto& controller = game.AddComponent<GameController>();
-    controller.gameLevelsData = levels;
-    controller._gameEndedChannel = channels.gameEnded;
-    controller._gameStateChannel = channels.gameState;
+    GameSceneBuilder::BuildGameController(scene, channels, levels);
 }
 
 }  // namespace

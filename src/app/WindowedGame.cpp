@@ -5,8 +5,10 @@
 
 #include "content/GameContent.h"
 #include "content/LevelCatalogueLoader.h"
+#include "devtools/Autopilot.h"
 #include "devtools/DirectLevelStart.h"
 #include "devtools/LevelId.h"
+#include "ui/game/popups/StartGamePopup.h"
 #include "core/GameController.h"
 #include "core/PersistManager.h"
 #include "engine/audio/AudioMixer.h"
@@ -83,8 +85,17 @@ int WindowedGame::Run(const AppOptions& options) {
         if (!directLevel) Engine::Log::Error("--level needs a level like E01-05, got '" + options.level + "'");
     }
     int frames = 0;
+    Autopilot autopilot;
     while (app.RunFrame(runtime)) {
         ++frames;
+        if (options.autopilot) {
+            // The demonstration driver also presses the start popup's play button.
+            if (GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY) {
+                if (StartGamePopup* popup = runtime.FindObjectOfType<StartGamePopup>()) popup->OnPlayButtonPressed();
+            } else if (GameController::GameStateValue() == GameState::STATE_PLAY) {
+                autopilot.Drive(runtime);
+            }
+        }
         if (directLevel && runtime.scenes().sceneCount() >= 2 && DirectLevelStart::Request(*directLevel, options.vehicle))
             directLevel.reset();
         if (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) break;

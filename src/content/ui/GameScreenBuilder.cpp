@@ -1,4 +1,5 @@
 #include "content/ui/GameScreenBuilder.h"
+#include "content/art/SpriteLibrary.h"
 
 #include <string>
 
@@ -82,6 +83,30 @@ FlipCoinRewardController* PlaceFlipReward(Engine::Scene& scene) {
 
 }  // namespace
 
+namespace {
+
+// The pedals and the boost button in the art of the sprite library (plain shapes without one).
+void DressDrivingControls(const DrivingControls::Controls& controls, const SpriteLibrary* library) {
+    if (!library) return;
+    const std::pair<VehicleSteeringButton*, const char*> buttons[] = {
+        {controls.back, "ui_pedal_back"}, {controls.front, "ui_pedal_front"}, {controls.boost, "ui_boost"}};
+    for (const auto& [button, spriteName] : buttons) {
+        if (!button || !button->buttonImage) continue;
+        if (const Engine::Sprite* sprite = library->Get(spriteName)) {
+            button->buttonImage->SetSprite(sprite);
+            button->buttonImage->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        }
+    }
+    if (controls.tank && controls.tank->boostFillImage) {
+        if (const Engine::Sprite* fill = library->Get("ui_boost_tank_fill")) {
+            controls.tank->boostFillImage->SetSprite(fill);
+            controls.tank->boostFillImage->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+        }
+    }
+}
+
+}  // namespace
+
 GameScreenBuilder::GameScreen GameScreenBuilder::Build(Engine::Scene& scene, const GameChannels& channels,
                                                        FlipCoinRewardController* flipReward) {
     Engine::Runtime& runtime = scene.runtime();
@@ -116,6 +141,7 @@ GameScreenBuilder::GameScreen GameScreenBuilder::Build(Engine::Scene& scene, con
     director.frontFlipEffectPrefab = hud.templates.frontFlipEffect;
 
     const DrivingControls::Controls controls = DrivingControls::Build(canvasObject, channels);
+    DressDrivingControls(controls, SpriteLibrary::Find(runtime.assets()));
     if (controls.keyboard) director.steeringUI = &Engine::RectTransform::Of(controls.keyboard->gameObject());
     director._boostButtonController = controls.tank;
     if (controls.tank) controls.tank->_gameScene = &director;

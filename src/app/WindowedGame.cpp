@@ -88,6 +88,10 @@ int WindowedGame::Run(const AppOptions& options) {
     Autopilot autopilot;
     while (app.RunFrame(runtime)) {
         ++frames;
+        // Esc pauses play (the pause popup's buttons take it from there).
+        if (Engine::Input::Of(runtime).KeyPressed(SDLK_ESCAPE) && GameController::Instance &&
+            GameController::GameStateValue() == GameState::STATE_PLAY)
+            GameController::Instance->PauseGame();
         if (options.autopilot) {
             // The demonstration driver also presses the start popup's play button.
             if (GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY) {

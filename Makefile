@@ -14,9 +14,8 @@ release: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-# Until the menu is in, play starts at the first level.
 play: release
-	./build/release/tamberlo --level E01-01
+	./build/release/tamberlo
 
 test: build
 	ctest --preset default -j $(JOBS)

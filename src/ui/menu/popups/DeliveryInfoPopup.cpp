@@ -1,0 +1,7 @@
+#include "ui/menu/popups/DeliveryInfoPopup.h"
+
+namespace Tamberlo {
+
+void DeliveryInfoPopup::OnCloseButtonPressed() { Close(); }
+
+}  // namespace Tamberlo

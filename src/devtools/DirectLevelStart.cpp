@@ -1,6 +1,7 @@
 #include "devtools/DirectLevelStart.h"
 
 #include "core/GameSettings.h"
+#include "engine/core/Runtime.h"
 #include "shell/SceneController.h"
 
 namespace Tamberlo {
@@ -8,6 +9,8 @@ namespace Tamberlo {
 bool DirectLevelStart::Request(const LevelId& level, std::optional<int> vehicle) {
     SceneController* sceneController = SceneController::Instance();
     if (!sceneController || sceneController->isFading) return false;
+    // Levels start from the menu, as the player starts them: the first scene hands over to it.
+    if (sceneController->runtime().scenes().GetActiveScene().name() != "MenuScene") return false;
     if (vehicle) {
         GameSettings::SetVehicleIndex(*vehicle);
         GameSettings::SetVehicleTransportableIndex(*vehicle);

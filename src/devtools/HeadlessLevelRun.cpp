@@ -88,7 +88,11 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
         loop.StepUntil([&] { return runtime.scenes().sceneCount() == 2; }, kSetUpFrameLimit);
 
         GameSettings::SHOW_START_GAME_POPUP = true;
-        loop.StepUntil([&] { return DirectLevelStart::Request(settings.level, settings.vehicle); }, kSetUpFrameLimit);
+        if (!loop.StepUntil([&] { return DirectLevelStart::Request(settings.level, settings.vehicle); },
+                            kSetUpFrameLimit)) {
+            error = "the menu did not come up";
+            return std::nullopt;
+        }
         const bool ready = loop.StepUntil(
             [] { return GameController::Instance && GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY; },
             kSetUpFrameLimit);
@@ -110,8 +114,12 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
             return std::nullopt;
         }
         const double playStart = runtime.time().time();
-        while (GameController::GameStateValue() != GameState::STATE_ENDED &&
-               runtime.time().time() - playStart < settings.maxSeconds) {
+        // Bounded by frames too: a frozen or slowed game must not keep the run going forever.
+        const long long frameLimit = static_cast<long long>(settings.maxSeconds / kFrameSeconds) * 20 + 600;
+        for (long long frame = 0; frame < frameLimit && GameController::Instance &&
+                                  GameController::GameStateValue() != GameState::STATE_ENDED &&
+                                  runtime.time().time() - playStart < settings.maxSeconds;
+             ++frame) {
             loop.Step(1);
             if (settings.driver && GameController::GameStateValue() == GameState::STATE_PLAY) settings.driver(runtime);
         }

@@ -49,6 +49,8 @@ void GameHarness::Start() {
     for (const auto& problem : problems) ADD_FAILURE() << problem;
     GameContent::BuildPersistentScene(runtime());
     if (!RunUntilScene("AdScene")) ADD_FAILURE() << "the first scene did not load\n" << test_.Errors();
+    // The first scene hands over to the menu; levels start from there.
+    if (!RunUntilScene("MenuScene")) ADD_FAILURE() << "the menu did not load\n" << test_.Errors();
 }
 
 bool GameHarness::RunUntilScene(const std::string& sceneName, int maxFrames) {

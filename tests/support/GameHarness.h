@@ -20,7 +20,7 @@ namespace Tamberlo::Testing {
 /// or a real file store in a given folder), the content installed, and the persistent scene built.
 ///
 ///     GameHarness game;                  // or GameHarness game(folder) for a file store
-///     game.Start();                      // persistent scene and the first content scene
+///     game.Start();                      // persistent scene, the first scene, then the menu
 ///     game.PlayLevel(GameEpisode::E01, 5);
 class GameHarness {
 public:
@@ -30,7 +30,7 @@ public:
 
     /// Uses this catalogue instead of the authored one (call before Start).
     void UseLevels(std::unique_ptr<GameLevelsData> levels);
-    /// Installs the content, builds the persistent scene and runs until the first scene is up.
+    /// Installs the content, builds the persistent scene and runs through the first scene to the menu.
     void Start();
     /// Does what the menu does before a level, then switches to "GameScene" through the scene
     /// controller and runs until the level is set up (state before play or play) and the fader is up.

@@ -48,12 +48,10 @@ protected:
     void SetUp() override { MenuController::ResetToInitialValues(); }
     void TearDown() override { MenuController::ResetToInitialValues(); }
 
-    /// Starts the game and goes to the menu as the promo does.
+    /// Starts the game, which hands over from the first scene to the menu.
     void OpenMenu() {
         game.Start();
         input().SetScreenSize({1920, 1080});
-        SceneController::Instance()->SetCurrentSceneName("MenuScene");
-        SceneController::Instance()->FadeAndLoadScene("MenuScene", false);
         ASSERT_TRUE(game.RunUntilScene("MenuScene")) << game.test().Errors();
         menu = game.runtime().FindObjectOfType<MenuScene>();
         ASSERT_NE(menu, nullptr);

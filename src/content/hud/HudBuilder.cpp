@@ -229,7 +229,9 @@ GameObject& Cross(GameObject& parent, const Art& art, glm::vec2 anchor, glm::vec
     return Mark(parent, "Unchecked", art.cross, "\u2718", kCrossColor, anchor, position, size);
 }
 
-void SetIcons(LevelTaskUIController& task, const Art& art) {
+// The in-play and the popup task elements name their icons alike.
+template <class TaskElement>
+void SetTaskIcons(TaskElement& task, const Art& art) {
     task.icoCollectCoins = art.Icon(LevelTaskType::TASK_COLLECT_COINS);
     task.icoCollectEpisodeItem = art.Icon(LevelTaskType::TASK_COLLECT_EPISODE_ITEM);
     task.icoDestroy = art.Icon(LevelTaskType::TASK_DESTROY);
@@ -240,16 +242,11 @@ void SetIcons(LevelTaskUIController& task, const Art& art) {
     task.icoPoliceChase = art.Icon(LevelTaskType::TASK_POLICE_CHASE);
 }
 
+void SetIcons(LevelTaskUIController& task, const Art& art) { SetTaskIcons(task, art); }
+
 void SetIcons(PopupTaskUIController& task, const Art& art) {
-    task.icoCollectCoins = art.Icon(LevelTaskType::TASK_COLLECT_COINS);
-    task.icoCollectEpisodeItem = art.Icon(LevelTaskType::TASK_COLLECT_EPISODE_ITEM);
-    task.icoDestroy = art.Icon(LevelTaskType::TASK_DESTROY);
-    task.icoEvoFrontFlip = art.Icon(LevelTaskType::TASK_EVO_FRONTFLIP);
-    task.icoEvoBackFlip = art.Icon(LevelTaskType::TASK_EVO_BACKFLIP);
-    task.icoSecureDelivery = art.Icon(LevelTaskType::TASK_SECURE_DELIVERY);
-    task.icoTimeLimit = art.Icon(LevelTaskType::TASK_TIME_LIMIT);
+    SetTaskIcons(task, art);
     task.icoFinish = art.Icon(LevelTaskType::TASK_EMPTY);
-    task.icoPoliceChase = art.Icon(LevelTaskType::TASK_POLICE_CHASE);
 }
 
 void BuildLevelTaskElement(GameObject& root, const GameChannels& channels, const Art& art) {

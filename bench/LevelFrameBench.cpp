@@ -18,6 +18,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/prefs/MemoryPlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct PlayingLevel {
         GameSettings::ResetToInitialValues();
         runtime = std::make_unique<Engine::Runtime>(7);
         loop = std::make_unique<Engine::HeadlessLoop>(*runtime, kFrame);
+        Engine::RenderSystem::Of(*runtime).SetDrawing(false);
         GameContent::Install(*runtime, LevelCatalogueLoader::DefaultAssetDir());
         GameContent::BuildPersistentScene(*runtime);
         loop->StepUntil([&] { return runtime->scenes().sceneCount() == 2; }, 600);

@@ -15,10 +15,8 @@ float SignedAngle(float degrees0to360) { return degrees0to360 > 180.0f ? degrees
 }  // namespace
 
 VehicleSteeringButton* Autopilot::FindButton(Engine::Runtime& runtime, VehicleButtonType type) const {
-    for (Engine::Behaviour* behaviour : runtime.behaviours()) {
-        auto* button = dynamic_cast<VehicleSteeringButton*>(behaviour);
-        if (button && button->isActiveAndEnabled() && button->buttonType == type) return button;
-    }
+    for (VehicleSteeringButton* button : runtime.BehavioursOfType<VehicleSteeringButton>())
+        if (button->isActiveAndEnabled() && button->buttonType == type) return button;
     return nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/prefs/MemoryPlayerPrefs.h"
 #include "ui/game/popups/StartGamePopup.h"
 
@@ -70,6 +71,8 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
     {
         Engine::Runtime runtime(settings.seed);
         Engine::HeadlessLoop loop(runtime, kFrameSeconds);
+        // Nobody sees a headless run: the outcome does not depend on drawing.
+        Engine::RenderSystem::Of(runtime).SetDrawing(false);
         const auto problems = GameContent::Install(runtime, settings.assetDir);
         if (!problems.empty()) {
             error = problems.front();

@@ -187,9 +187,8 @@ void AudioMixer::Mix(int frames) {
     for (Voice& v : voices_) v.seen = false;
     matched_.assign(voices_.size(), nullptr);
     // Creation order of the behaviours fixes the summing order, so a mix repeats bit for bit.
-    for (Behaviour* behaviour : runtime_.behaviours()) {
-        auto* source = dynamic_cast<AudioSource*>(behaviour);
-        if (!source || !source->isPlaying() || !source->isActiveAndEnabled())
+    for (AudioSource* source : runtime_.BehavioursOfType<AudioSource>()) {
+        if (!source->isPlaying() || !source->isActiveAndEnabled())
             continue;
         AudioClip* clip = source->clip();
         if (!clip || clip->frames() == 0) {

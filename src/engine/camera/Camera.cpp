@@ -9,14 +9,9 @@
 namespace Tamberlo::Engine {
 
 Camera* Camera::Main(Runtime& runtime) {
-    const auto& behaviours = runtime.behaviours();
-    for (std::size_t i = 0; i < behaviours.size(); ++i) {
-        Behaviour* b = behaviours[i];
-        if (!b || !b->live() || !b->gameObject().CompareTag("MainCamera"))
-            continue;
-        if (auto* camera = dynamic_cast<Camera*>(b))
+    for (Camera* camera : runtime.BehavioursOfType<Camera>())
+        if (camera->live() && camera->gameObject().CompareTag("MainCamera"))
             return camera;
-    }
     return nullptr;
 }
 

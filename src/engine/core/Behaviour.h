@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -87,11 +89,30 @@ public:
     /// True between OnEnable and OnDisable: the behaviour receives frame and contact hooks.
     bool live() const { return live_; }
 
+    /// The per-frame hooks, as bits of hookMask().
+    enum Hook : std::uint8_t {
+        kUpdateHook = 1,
+        kFixedUpdateHook = 2,
+        kLateUpdateHook = 4,
+        kGuiHook = 8,
+        kAllHooks = 15,
+    };
+    /// The per-frame hooks a behaviour class overrides, found at compile time: the runtime calls
+    /// each hook only on the behaviours that have it, so that thousands of art and collider
+    /// behaviours cost nothing per frame.
+    template <class T>
+    static constexpr std::uint8_t HooksOf();
+    /// The per-frame hooks the runtime calls on this behaviour (every one unless set from its class).
+    std::uint8_t hookMask() const { return hookMask_; }
+    /// Sets the mask; only before the behaviour is attached to an object.
+    void SetHookMask(std::uint8_t mask) { hookMask_ = mask; }
+
 private:
     friend class Runtime;
     friend class GameObject;
     friend class RoutineScheduler;
     static constexpr std::size_t kUnregistered = static_cast<std::size_t>(-1);
+    static constexpr int kFrameHookLists = 4;
 
     bool enabled_ = true;
     bool created_ = false;
@@ -101,6 +122,37 @@ private:
     bool destroyHookRan_ = false;  ///< OnDestroy has been called
     int routineCount_ = 0;         ///< routines of this behaviour that have not ended
     std::size_t runtimeSlot_ = kUnregistered;  ///< index in Runtime::behaviours_
+    std::size_t hookSlots_[kFrameHookLists] = {kUnregistered, kUnregistered, kUnregistered, kUnregistered};
+    std::uint8_t hookMask_ = kAllHooks;
+    bool startQueued_ = false;  ///< waiting in the runtime's start queue
 };
+
+namespace BehaviourHooks {
+// A hook counts as overridden unless name lookup in T finds Behaviour's own declaration. A hook
+// that T redeclares as private or protected cannot be named here, and counts as overridden too.
+#define TAMBERLO_BEHAVIOUR_OVERRIDES(Hook, Signature)                                     \
+    template <class T>                                                                   \
+    constexpr bool Overrides##Hook() {                                                   \
+        if constexpr (requires { &T::Hook; })                                            \
+            return !std::is_same_v<decltype(&T::Hook), Signature>;                       \
+        else                                                                             \
+            return true;                                                                 \
+    }
+TAMBERLO_BEHAVIOUR_OVERRIDES(OnUpdate, void (Behaviour::*)())
+TAMBERLO_BEHAVIOUR_OVERRIDES(OnFixedUpdate, void (Behaviour::*)())
+TAMBERLO_BEHAVIOUR_OVERRIDES(OnLateUpdate, void (Behaviour::*)())
+TAMBERLO_BEHAVIOUR_OVERRIDES(OnGui, void (Behaviour::*)(ImmediateGui&))
+#undef TAMBERLO_BEHAVIOUR_OVERRIDES
+}  // namespace BehaviourHooks
+
+template <class T>
+constexpr std::uint8_t Behaviour::HooksOf() {
+    std::uint8_t mask = 0;
+    if (BehaviourHooks::OverridesOnUpdate<T>()) mask |= kUpdateHook;
+    if (BehaviourHooks::OverridesOnFixedUpdate<T>()) mask |= kFixedUpdateHook;
+    if (BehaviourHooks::OverridesOnLateUpdate<T>()) mask |= kLateUpdateHook;
+    if (BehaviourHooks::OverridesOnGui<T>()) mask |= kGuiHook;
+    return mask;
+}
 
 }  // namespace Tamberlo::Engine

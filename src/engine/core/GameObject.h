@@ -55,6 +55,8 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            owned->SetHookMask(Behaviour::template HooksOf<T>());
         T& ref = *owned;
         AttachComponent(std::move(owned));
         return ref;

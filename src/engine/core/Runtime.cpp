@@ -2,12 +2,14 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/ArgumentOutOfRangeError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -91,12 +93,82 @@ Runtime::~Runtime() {
     routines_.reset();
 }
 
+namespace {
+
+constexpr int kUpdateList = 0;
+constexpr int kFixedUpdateList = 1;
+constexpr int kLateUpdateList = 2;
+constexpr int kGuiList = 3;
+
+int HookListOf(std::uint8_t hook) {
+    switch (hook) {
+        case Behaviour::kUpdateHook: return kUpdateList;
+        case Behaviour::kFixedUpdateHook: return kFixedUpdateList;
+        case Behaviour::kLateUpdateHook: return kLateUpdateList;
+        case Behaviour::kGuiHook: return kGuiList;
+        default: throw ArgumentOutOfRangeError("hook");
+    }
+}
+
+}  // namespace
+
 template <class Fn>
-void Runtime::ForEachBehaviour(Fn&& fn) {
+void Runtime::ForEachInHookList(int list, Fn&& fn) {
     ++iterationDepth_;
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i])
+    const std::vector<Behaviour*>& behaviours = hookLists_[list];
+    for (std::size_t i = 0, n = behaviours.size(); i < n; ++i)
+        if (Behaviour* b = behaviours[i])
             fn(*b);
+    --iterationDepth_;
+    if (iterationDepth_ == 0 && behavioursNeedCompaction_)
+        CompactBehaviours();
+}
+
+static_assert(Behaviour::kAllHooks == (1 << 4) - 1, "one runtime hook list per frame hook");
+
+const std::vector<Behaviour*>& Runtime::BehavioursWithHook(std::uint8_t hook) const {
+    return hookLists_[HookListOf(hook)];
+}
+
+void Runtime::RunStarts() {
+    ++iterationDepth_;
+    // Behaviours created by a hook of this step start next frame, as in a pass over the creation
+    // order that ends where the registry ended when the step began.
+    const std::size_t registered = behaviours_.size();
+    for (;;) {
+        startBatch_.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+            Behaviour* b = startQueue_[i].get();
+            if (!b)
+                continue;
+            if (b->runtimeSlot_ < registered) {
+                startBatch_.push_back(std::move(startQueue_[i]));
+            } else {
+                // Never moved onto itself: a self-moved weak handle ends up empty.
+                if (kept != i)
+                    startQueue_[kept] = std::move(startQueue_[i]);
+                ++kept;
+            }
+        }
+        startQueue_.resize(kept);
+        if (startBatch_.empty())
+            break;
+        std::sort(startBatch_.begin(), startBatch_.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+            return a.get()->runtimeSlot_ < b.get()->runtimeSlot_;
+        });
+        for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+            Behaviour* b = startBatch_[i].get();
+            if (!b)
+                continue;
+            b->startQueued_ = false;
+            if (!b->live_ || b->started_)
+                continue;
+            b->started_ = true;
+            CallHook(*b, [b] { b->OnStart(); });
+        }
+    }
+    startBatch_.clear();
     --iterationDepth_;
     if (iterationDepth_ == 0 && behavioursNeedCompaction_)
         CompactBehaviours();
@@ -114,12 +186,7 @@ void Runtime::Frame(float realDeltaSeconds) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin(*this);
 
     // 2
-    ForEachBehaviour([this](Behaviour& b) {
-        if (!b.live_ || b.started_)
-            return;
-        b.started_ = true;
-        CallHook(b, [&b] { b.OnStart(); });
-    });
+    RunStarts();
 
     // 3
     const float scaled = capped * time_.timeScale_;
@@ -129,7 +196,7 @@ void Runtime::Frame(float realDeltaSeconds) {
         if (time_.accumulator_ + step * kFixedStepTolerance < step)
             break;
         time_.inFixedStep_ = true;
-        ForEachBehaviour([this](Behaviour& b) {
+        ForEachInHookList(kFixedUpdateList, [this](Behaviour& b) {
             if (b.live_ && b.started_)
                 CallHook(b, [&b] { b.OnFixedUpdate(); });
         });
@@ -147,12 +214,12 @@ void Runtime::Frame(float realDeltaSeconds) {
     time_.unscaledDeltaTime_ = capped;
     time_.time_ += static_cast<double>(scaled);
     time_.unscaledTime_ += static_cast<double>(capped);
-    ForEachBehaviour([this](Behaviour& b) {
+    ForEachInHookList(kUpdateList, [this](Behaviour& b) {
         if (b.live_ && b.started_)
             CallHook(b, [&b] { b.OnUpdate(); });
     });
     routines_->ResumeDue();
-    ForEachBehaviour([this](Behaviour& b) {
+    ForEachInHookList(kLateUpdateList, [this](Behaviour& b) {
         if (b.live_ && b.started_)
             CallHook(b, [&b] { b.OnLateUpdate(); });
     });
@@ -386,6 +453,7 @@ void Runtime::DestroyObjectNow(GameObject& top) {
         auto& siblings = t.parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
         t.parent_ = nullptr;
+        t.Invalidate();
     } else {
         top.scene_->RemoveRoot(t);
     }
@@ -539,6 +607,13 @@ void Runtime::LogHookException(Behaviour& behaviour, const char* what) {
 void Runtime::RegisterBehaviour(Behaviour& behaviour) {
     behaviour.runtimeSlot_ = behaviours_.size();
     behaviours_.push_back(&behaviour);
+    for (int list = 0; list < kHookLists; ++list) {
+        if (behaviour.hookMask_ & (1u << list)) {
+            behaviour.hookSlots_[list] = hookLists_[list].size();
+            hookLists_[list].push_back(&behaviour);
+        }
+    }
+    ++behaviourSetVersion_;
 }
 
 void Runtime::UnregisterBehaviour(Behaviour& behaviour) {
@@ -546,8 +621,15 @@ void Runtime::UnregisterBehaviour(Behaviour& behaviour) {
     if (slot < behaviours_.size() && behaviours_[slot] == &behaviour) {
         behaviours_[slot] = nullptr;
         behavioursNeedCompaction_ = true;
+        ++behaviourSetVersion_;
     }
     behaviour.runtimeSlot_ = Behaviour::kUnregistered;
+    for (int list = 0; list < kHookLists; ++list) {
+        const std::size_t hookSlot = behaviour.hookSlots_[list];
+        if (hookSlot < hookLists_[list].size() && hookLists_[list][hookSlot] == &behaviour)
+            hookLists_[list][hookSlot] = nullptr;
+        behaviour.hookSlots_[list] = Behaviour::kUnregistered;
+    }
 }
 
 void Runtime::CompactBehaviours() {
@@ -560,6 +642,18 @@ void Runtime::CompactBehaviours() {
         behaviours_[kept++] = b;
     }
     behaviours_.resize(kept);
+    for (int list = 0; list < kHookLists; ++list) {
+        std::vector<Behaviour*>& hooked = hookLists_[list];
+        std::size_t keptHooked = 0;
+        for (std::size_t i = 0; i < hooked.size(); ++i) {
+            Behaviour* b = hooked[i];
+            if (!b)
+                continue;
+            b->hookSlots_[list] = keptHooked;
+            hooked[keptHooked++] = b;
+        }
+        hooked.resize(keptHooked);
+    }
     behavioursNeedCompaction_ = false;
 }
 
@@ -577,6 +671,10 @@ void Runtime::UpdateBehaviourState(Behaviour& b, bool ready) {
     const bool wanted = ready && b.enabled_;
     if (wanted && !b.live_) {
         b.live_ = true;
+        if (!b.started_ && !b.startQueued_) {
+            b.startQueued_ = true;
+            startQueue_.emplace_back(&b);
+        }
         CallHook(b, [&b] { b.OnEnable(); });
     } else if (!wanted && b.live_) {
         b.live_ = false;

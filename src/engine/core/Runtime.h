@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -106,6 +108,16 @@ public:
     /// compaction). For systems that dispatch hooks: iterate by index, since hooks may append
     /// entries (and null others) while the loop runs.
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    /// The registered behaviours that are a T, in creation order, live or not (check live()).
+    /// The list is kept between calls and rebuilt only after behaviours were added or removed, so
+    /// systems that look for their kind every frame do not test every behaviour each time. The
+    /// reference is valid until the next behaviour is added or removed: copy it to add or destroy
+    /// behaviours while going through it.
+    template <class T>
+    const std::vector<T*>& BehavioursOfType() const;
+    /// The registered behaviours whose class overrides one per-frame hook (Behaviour::Hook, one
+    /// bit), in creation order; null entries are removed ones awaiting compaction. Iterate by index.
+    const std::vector<Behaviour*>& BehavioursWithHook(std::uint8_t hook) const;
 
     /// Runs a hook, catching and logging an exception that escapes it
     /// ("Exception in <Behaviour type> on '<object name>': <what>").
@@ -158,8 +170,20 @@ private:
     /// Moves an object's subtree into another scene (ownership only; the hierarchy is unchanged).
     static void MoveSubtreeToScene(GameObject& top, Scene& target);
 
+    /// Calls fn on each behaviour of one hook list that exists when the loop begins.
     template <class Fn>
-    void ForEachBehaviour(Fn&& fn);
+    void ForEachInHookList(int list, Fn&& fn);
+    /// Frame step 2: OnStart of the queued behaviours that are live, in creation order.
+    void RunStarts();
+
+    struct TypeListBase {
+        virtual ~TypeListBase() = default;
+        std::uint64_t version = 0;
+    };
+    template <class T>
+    struct TypeList : TypeListBase {
+        std::vector<T*> items;
+    };
 
     Time time_;
     Random random_;
@@ -169,7 +193,13 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<Behaviour*> behaviours_;
+    static constexpr int kHookLists = 4;  ///< update, fixed update, late update, gui (Behaviour::Hook)
+    std::vector<Behaviour*> hookLists_[kHookLists];
+    std::vector<Ref<Behaviour>> startQueue_;  ///< live, not started, in the order they went live
+    std::vector<Ref<Behaviour>> startBatch_;  ///< reused each frame
     bool behavioursNeedCompaction_ = false;
+    std::uint64_t behaviourSetVersion_ = 1;  ///< changes whenever a behaviour is added or removed
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
     int iterationDepth_ = 0;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<PendingDestroy> dueDestroys_;  ///< reused each frame
@@ -196,11 +226,27 @@ namespace Tamberlo::Engine {
 
 template <class T>
 T* Runtime::FindObjectOfType() const {
-    for (Behaviour* b : behaviours_)
-        if (b && b->live())
-            if (auto* t = dynamic_cast<T*>(b))
-                return t;
+    for (T* t : BehavioursOfType<T>())
+        if (t->live())
+            return t;
     return nullptr;
+}
+
+template <class T>
+const std::vector<T*>& Runtime::BehavioursOfType() const {
+    std::unique_ptr<TypeListBase>& slot = typeLists_[std::type_index(typeid(T))];
+    if (!slot)
+        slot = std::make_unique<TypeList<T>>();
+    auto& list = static_cast<TypeList<T>&>(*slot);
+    if (list.version != behaviourSetVersion_) {
+        list.items.clear();
+        for (Behaviour* b : behaviours_)
+            if (b)
+                if (auto* t = dynamic_cast<T*>(b))
+                    list.items.push_back(t);
+        list.version = behaviourSetVersion_;
+    }
+    return list.items;
 }
 
 }  // namespace Tamberlo::Engine

@@ -64,22 +64,50 @@ glm::vec3 Transform::localEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
     localRotation_ = FromEulerDegrees(degrees);
+    Invalidate();
+}
+
+void Transform::InvalidateSubtree() {
+    worldDirty_ = true;
+    for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::UpdateWorld() const {
+    if (!worldDirty_)
+        return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->UpdateWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_)
+        return localPosition_;
+    parent_->UpdateWorld();
+    return glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
 }
 
 void Transform::SetPosition(glm::vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Invalidate();
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat r) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : r;
+    Invalidate();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -99,9 +127,8 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    UpdateWorld();
+    return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
@@ -154,6 +181,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         object.scene_->RemoveRoot(*this);
     }
     parent_ = newParent;
+    Invalidate();
     if (newParent) {
         Scene& target = newParent->owner_->scene();
         if (&target != object.scene_)
@@ -169,6 +197,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
         localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                        SafeDivide(worldScale.z, parentScale.z)};
+        Invalidate();
     }
 
     if (wasActive != object.activeInHierarchy() || wasReady != object.HooksReady())

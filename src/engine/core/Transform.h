@@ -23,13 +23,22 @@ public:
 
     /// Position relative to the parent, in world units.
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        Invalidate();
+    }
     /// Rotation relative to the parent.
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat r) { localRotation_ = r; }
+    void SetLocalRotation(glm::quat r) {
+        localRotation_ = r;
+        Invalidate();
+    }
     /// Scale relative to the parent.
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        Invalidate();
+    }
     /// Local rotation as Euler angles in degrees (x, y, z), each in 0..360.
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
@@ -92,12 +101,25 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Runtime;
+    /// Marks the world pose of this transform and of everything below it as out of date. A transform
+    /// whose pose is out of date has every descendant out of date too, so the walk stops there.
+    void Invalidate() {
+        if (!worldDirty_)
+            InvalidateSubtree();
+    }
+    void InvalidateSubtree();
+    /// Brings the cached world matrix and rotation up to date (parents first).
+    void UpdateWorld() const;
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldDirty_ = true;
 };
 
 }  // namespace Tamberlo::Engine

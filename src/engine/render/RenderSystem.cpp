@@ -64,23 +64,20 @@ void RenderSystem::RemoveOverlay(OverlayId id) {
 }
 
 void RenderSystem::OnRender(Runtime& runtime) {
+    if (!drawing_)
+        return;
     RenderBackend& backend = *backend_;
     backend.BeginFrame();
     const glm::ivec2 size = backend.TargetSize();
 
     cameras_.clear();
     renderers_.clear();
-    const auto& behaviours = runtime.behaviours();
-    for (std::size_t i = 0; i < behaviours.size(); ++i) {
-        Behaviour* b = behaviours[i];
-        if (!b || !b->live())
-            continue;
-        if (auto* camera = dynamic_cast<Camera*>(b)) {
+    for (Camera* camera : runtime.BehavioursOfType<Camera>())
+        if (camera->live())
             cameras_.push_back(camera);
-        } else if (auto* renderer = dynamic_cast<Renderer*>(b)) {
+    for (Renderer* renderer : runtime.BehavioursOfType<Renderer>())
+        if (renderer->live())
             renderers_.push_back(renderer);
-        }
-    }
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     std::stable_sort(renderers_.begin(), renderers_.end(),

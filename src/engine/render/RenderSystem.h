@@ -60,6 +60,12 @@ public:
     /// Removes an overlay (safe from inside an overlay); unknown ids are ignored.
     void RemoveOverlay(OverlayId id);
 
+    /// Whether frames are drawn at all. Off, OnRender returns at once: runs that nobody watches (headless
+    /// level runs, benchmarks) skip the cost of culling, sorting and building draw lists.
+    bool drawing() const { return drawing_; }
+    /// Turns drawing on or off (on by default).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
+
     /// Renderers drawn in the last frame, over all cameras.
     int renderersDrawn() const { return renderersDrawn_; }
     /// Cameras drawn in the last frame.
@@ -82,6 +88,7 @@ private:
     std::vector<int> indices_;
     int renderersDrawn_ = 0;
     int camerasDrawn_ = 0;
+    bool drawing_ = true;
 };
 
 }  // namespace Tamberlo::Engine

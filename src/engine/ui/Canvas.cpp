@@ -130,11 +130,9 @@ float Canvas::ComputeScaleFactor(glm::vec2 screenPixels, CanvasScaleMode mode) {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(Runtime& runtime) {
     std::vector<Canvas*> canvases;
-    const auto& behaviours = runtime.behaviours();
-    for (std::size_t i = 0; i < behaviours.size(); ++i)
-        if (auto* canvas = dynamic_cast<Canvas*>(behaviours[i]))
-            if (canvas->live() && canvas->isRootCanvas())
-                canvases.push_back(canvas);
+    for (Canvas* canvas : runtime.BehavioursOfType<Canvas>())
+        if (canvas->live() && canvas->isRootCanvas())
+            canvases.push_back(canvas);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
     return canvases;

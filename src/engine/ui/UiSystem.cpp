@@ -38,7 +38,7 @@ void UiSystem::Draw(RenderBackend& backend, TextureCache* textures, TextRenderer
 
 void UiSystem::RunGui() {
     gui_.Clear();
-    const auto& behaviours = runtime_.behaviours();
+    const auto& behaviours = runtime_.BehavioursWithHook(Behaviour::kGuiHook);
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         Behaviour* b = behaviours[i];
         if (!b || !b->live())

@@ -83,6 +83,21 @@ TEST_F(RenderSystemTest, DrawsOnlyWhatTheCullingMaskAndTheViewTakeIn) {
     EXPECT_EQ(render.renderersDrawn(), 3);
 }
 
+TEST_F(RenderSystemTest, DrawsNothingWhileDrawingIsOffAndResumesWhenOn) {
+    AddCamera("Camera", 0.0f, LayerMask::Everything);
+    AddSprite("Centre", {0, 0, 0}, kRed);
+    int overlayRuns = 0;
+    render.AddOverlay([&overlayRuns](RenderBackend&) { ++overlayRuns; });
+    render.SetDrawing(false);
+    t.Step(3);
+    EXPECT_TRUE(backend().records().empty());
+    EXPECT_EQ(overlayRuns, 0) << "the overlays belong to the frame that is skipped";
+    render.SetDrawing(true);
+    t.Step();
+    EXPECT_EQ(DrawnColours(), (std::vector<glm::vec4>{kRed}));
+    EXPECT_EQ(overlayRuns, 1);
+}
+
 TEST_F(RenderSystemTest, MapsWorldUpToScreenUpAroundTheCamera) {
     AddCamera("Camera", 0.0f, LayerMask::Everything);
     AddSprite("Centre", {0, 0, 0}, kRed);

@@ -37,6 +37,7 @@ struct PlayingLevel {
     explicit PlayingLevel(const char* level) {
         PersistManager::SetStore(&store);
         GameSettings::ResetToInitialValues();
+        store.SetInt(std::string(GameSettings::KEY_AD_VIEW_COUNT), 6);  // no promo
         runtime = std::make_unique<Engine::Runtime>(7);
         loop = std::make_unique<Engine::HeadlessLoop>(*runtime, kFrame);
         Engine::RenderSystem::Of(*runtime).SetDrawing(false);

@@ -2,6 +2,10 @@
 
 #include "content/LevelCatalogueLoader.h"
 #include "content/art/SpriteLibrary.h"
+#include "content/breakables/BreakableTemplates.h"
+#include "content/cargo/CargoTemplates.h"
+#include "content/contact/ContactTemplates.h"
+#include "content/police/PoliceTemplates.h"
 #include "content/hud/TranslationTables.h"
 #include "content/sound/SoundTemplates.h"
 #include "content/objects/ObjectTemplates.h"
@@ -39,6 +43,10 @@ std::vector<std::string> GameContent::Install(Engine::Runtime& runtime, const st
 
     // Objects first: tiles place coins and other objects by their template paths.
     ObjectTemplates::Register(runtime, channels);
+    BreakableTemplates::Register(runtime, channels);
+    ContactTemplates::Register(runtime, channels);
+    PoliceTemplates::Register(runtime, channels);
+    CargoTemplates::Register(runtime, channels);
     auto vehicles = VehicleCatalogLoader::Load(assets, VehicleCatalogLoader::CatalogFile(assetDir));
     problems.insert(problems.end(), vehicles.problems.begin(), vehicles.problems.end());
     VehicleTemplates::Register(runtime, channels, vehicles.vehicles);

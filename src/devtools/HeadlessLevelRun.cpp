@@ -32,11 +32,15 @@ std::string Fixed3(float value) {
 }
 
 // Keeps the store installed for exactly the lifetime of the run.
+constexpr int kPromoLaunches = 6;
+
 struct StoreScope {
     Engine::MemoryPlayerPrefs store;
     explicit StoreScope() {
         PersistManager::SetStore(&store);
         GameSettings::ResetToInitialValues();
+        // Past the launches that show the promo: a headless run goes to the menu after the usual second.
+        store.SetInt(std::string(GameSettings::KEY_AD_VIEW_COUNT), kPromoLaunches);
     }
     ~StoreScope() { PersistManager::SetStore(nullptr); }
 };

@@ -5,15 +5,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Contact2D.h"
 #include "level/GameSpawner.h"
+#include "objects/contact/Collision2DExtentions.h"
 
 namespace Tamberlo {
 
 float VehicleDamageReporter::GetImpactForce(const Engine::Contact2D& contact, float fixedDeltaTime) {
-    if (!(fixedDeltaTime > 0.0f))
-        return 0.0f;
-    float impulse = 0.0f;
-    for (const Engine::ContactPoint2D& point : contact.contacts) impulse += point.normalImpulse;
-    return impulse / fixedDeltaTime;
+    return Collision2DExtentions::GetImpactForce(contact, fixedDeltaTime);
 }
 
 void VehicleDamageReporter::OnStart() {

@@ -47,6 +47,8 @@ void GameHarness::UseLevels(std::unique_ptr<GameLevelsData> levels) {
 void GameHarness::Start() {
     const auto problems = GameContent::Install(runtime(), LevelCatalogueLoader::DefaultAssetDir());
     for (const auto& problem : problems) ADD_FAILURE() << problem;
+    // The promo plays on the first launches; the game's tests start from the menu.
+    if (!store_->HasKey(GameSettings::KEY_AD_VIEW_COUNT)) store_->SetInt(GameSettings::KEY_AD_VIEW_COUNT, 6);
     GameContent::BuildPersistentScene(runtime());
     if (!RunUntilScene("AdScene")) ADD_FAILURE() << "the first scene did not load\n" << test_.Errors();
     // The first scene hands over to the menu; levels start from there.

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace Tamberlo {
+
+/// A marker that authored objects may carry; it has no effect of its own.
+class PhysicsSimulation : public Engine::Behaviour {};
+
+}  // namespace Tamberlo

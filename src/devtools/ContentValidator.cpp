@@ -7,10 +7,15 @@
 #include <set>
 
 #include "content/LevelCatalogueLoader.h"
+#include "content/hud/TranslationTables.h"
+#include "content/menu/MenuTerms.h"
 #include "core/EpisodeItemType.h"
 #include "core/GameLevelsData.h"
 #include "core/LevelTaskType.h"
+#include "core/Lang.h"
 #include "engine/data/JsonDocument.h"
+#include "presentation/lang/LanguageChoice.h"
+#include "presentation/lang/TranslationAudit.h"
 
 namespace Tamberlo {
 
@@ -281,7 +286,20 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
         if (document.IsValid())
             EpisodeChecker(document, episode, problems).Run();
     }
+    std::vector<std::string> codes;
+    for (std::int32_t i = 0; i < kLangCount; ++i) codes.push_back(ToString(static_cast<Lang>(i)));
+    const std::vector<std::string_view> codeViews(codes.begin(), codes.end());
+    const std::vector<std::string_view> required = RequiredTerms();
+    for (std::string& problem : TranslationAudit::Check(assetDir / TranslationTables::kFolder, codeViews, required))
+        problems.push_back(std::move(problem));
     return problems;
+}
+
+std::vector<std::string_view> ContentValidator::RequiredTerms() {
+    std::vector<std::string_view> terms;
+    for (const auto& [term, english] : MenuTerms::English()) terms.push_back(term);
+    terms.push_back(LanguageChoice::kLanguageNameTerm);
+    return terms;
 }
 
 }  // namespace Tamberlo

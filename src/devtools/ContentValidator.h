@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tamberlo {
@@ -9,10 +10,14 @@ namespace Tamberlo {
 /// Checks the authored content for what would break or mislead the game at run time.
 class ContentValidator {
 public:
-    /// Every problem of the content under assetDir, each "file:line:column: message"; empty when all is well.
+    /// Every problem of the content under assetDir, each "file:line:column: message" or, for a
+    /// translation, "file: term \"key\": message"; empty when all is well.
     /// Covers the level catalogue: whatever its loader reports, plus the rules that span values
-    /// (levels 1 to 20 once each, one task per kind, rising star thresholds, cups, tile order, sets).
+    /// (levels 1 to 20 once each, one task per kind, rising star thresholds, cups, tile order, sets);
+    /// then the translation tables of every language (TranslationAudit), with RequiredTerms.
     static std::vector<std::string> Validate(const std::filesystem::path& assetDir);
+    /// The terms the game's screens are known to ask for (the menu's terms, the language button's).
+    static std::vector<std::string_view> RequiredTerms();
 };
 
 }  // namespace Tamberlo

@@ -27,6 +27,7 @@
 #include "presentation/SoundManager.h"
 #include "vehicle/VehicleData.h"
 #include "vehicle/WheelSuspension.h"
+#include "vehicle/effects/VehicleAudioController.h"
 
 namespace Tamberlo {
 
@@ -35,6 +36,7 @@ namespace {
 constexpr float kPedalPitch = 1.5f;
 constexpr float kIdlePitch = 1.0f;
 constexpr float kBoostPitch = 2.0f;
+constexpr float kEngineStartDelay = 0.5f;
 // The end-of-level decay of the motor command runs over ten seconds, the coasting decay over a hundred.
 constexpr float kEndedDecaySeconds = 10.0f;
 constexpr float kCoastDecaySeconds = 100.0f;
@@ -100,6 +102,8 @@ void VehicleController::InitMotionParameters() {
 }
 
 void VehicleController::InitGameParameters() {
+    if (_vehicleAudioController)
+        _vehicleAudioController->PlayEngineSound(kEngineStartDelay);
     chassisOnAir = true;
     GameController* game = GameController::Instance;
     if (game && game->IsLevelWithSecureDelivery() && GameSpawner::Instance && vehicleData)
@@ -109,6 +113,7 @@ void VehicleController::InitGameParameters() {
 void VehicleController::OnCreate() {
     isGame = IsInGameScene(*this);
     rb = GetComponent<Engine::Rigidbody2D>();
+    _vehicleAudioController = GetComponent<VehicleAudioController>();
     if (manualConfiguration) {
         currentCenterOfMass = centerOfMass;
         if (rb) {
@@ -126,6 +131,9 @@ void VehicleController::OnCreate() {
 }
 
 void VehicleController::OnEnable() {
+    // The effects on the vehicle's children read frontPressed and backPressed when they hear a steering
+    // release, so this controller must hear it first: a parent's behaviours are enabled before its
+    // children's, which puts this subscription ahead of theirs.
     if (_gameStateChannel)
         _gameStateChannel->GameStateChanged.Add(this, &VehicleController::GameStateChanged);
     if (_vehicleSteeringChannel) {
@@ -357,6 +365,8 @@ void VehicleController::StopBoost() {
 
 void VehicleController::SetEnginePitch(float pitch) {
     _enginePitchTarget = pitch;
+    if (_vehicleAudioController)
+        _vehicleAudioController->SetEnginePitch(pitch);
 }
 
 void VehicleController::VehicleDamaged(float damage) {

@@ -3,8 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "content/LevelCatalogueLoader.h"
 #include "content/LevelFixtureFolder.h"
@@ -42,11 +47,31 @@ std::string EpisodeWith(const std::map<int, std::string>& replaced) {
     return text;
 }
 
+const char* const kLanguages[] = {"en", "es", "fr", "de", "pt", "it"};
+
 class ContentValidatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* episode : {"E01", "E02", "E03", "E04"})
             folder_.Write(episode, LevelFixtureFolder::ValidEpisode(episode));
+        std::filesystem::create_directories(folder_.AssetDir() / "i18n");
+        for (const char* code : kLanguages)
+            std::filesystem::copy_file(LevelCatalogueLoader::DefaultAssetDir() / "i18n" / (std::string(code) + ".json"),
+                                       TableFile(code));
+    }
+
+    std::string TableFile(const std::string& code) const {
+        return (folder_.AssetDir() / "i18n" / (code + ".json")).string();
+    }
+
+    nlohmann::json ReadTable(const std::string& code) const {
+        std::ifstream in(TableFile(code));
+        return nlohmann::json::parse(in);
+    }
+
+    void WriteTable(const std::string& code, const std::string& text) const {
+        std::ofstream out(TableFile(code), std::ios::binary | std::ios::trunc);
+        out << text;
     }
 
     // "file:line:column" of the first occurrence of needle on a line of the E02 file as written.
@@ -164,6 +189,85 @@ TEST_F(ContentValidatorTest, EachCatalogueFaultIsReportedAtItsPlace) {
             expected.push_back(At(text, line, needle, skip) + ": " + message);
         EXPECT_EQ(ContentValidator::Validate(folder_.AssetDir()), expected) << c.name;
     }
+}
+
+TEST_F(ContentValidatorTest, EachTranslationFaultIsReportedWithItsFileAndTerm) {
+    using Tables = std::map<std::string, nlohmann::json>;
+    struct Case {
+        const char* name;
+        std::function<void(Tables&)> change;
+        std::vector<std::pair<std::string, std::string>> expected;  // (language, "term \"key\": message")
+    };
+    const std::vector<Case> cases = {
+        {"a missing term",
+         [](Tables& t) { t["de"].erase("collected"); },
+         {{"de", "term \"collected\": missing; English reads \"Coins collected: {0} of {1}\""}}},
+        {"a differing placeholder",
+         [](Tables& t) { t["fr"]["collect_coins"] = "Ramassez {1} pièces"; },
+         {{"fr", "term \"collect_coins\": placeholders {1} do not match the English {0}"}}},
+        {"an extra placeholder",
+         [](Tables& t) { t["it"]["destroy_items"] = "Distruggi {0} oggetti in {1} secondi"; },
+         {{"it", "term \"destroy_items\": placeholders {0} {1} do not match the English {0}"}}},
+        {"a lost placeholder",
+         [](Tables& t) { t["pt"]["backflips_completed"] = "Mortais para trás: {1}"; },
+         {{"pt", "term \"backflips_completed\": placeholders {1} do not match the English {0} {1}"}}},
+        {"no placeholder left",
+         [](Tables& t) { t["es"]["complete_time"] = "Llega a tiempo"; },
+         {{"es", "term \"complete_time\": placeholders (none) do not match the English {0}"}}},
+        {"escaped braces are not placeholders",
+         [](Tables& t) { t["de"]["collect_coins"] = "Sammle {0} Münzen {{1}}"; },
+         {}},
+        {"a misspelt term",
+         [](Tables& t) {
+             t["es"]["colected"] = t["es"]["collected"];
+             t["es"].erase("collected");
+         },
+         {{"es", "term \"collected\": missing; English reads \"Coins collected: {0} of {1}\""},
+          {"es", "term \"colected\": not in the English table: misspelt here, or missing there"}}},
+        {"a term the game asks for, missing everywhere",
+         [](Tables& t) {
+             for (auto& [code, table] : t) table.erase("play_on");
+         },
+         {{"en", "term \"play_on\": used by the game but missing"},
+          {"es", "term \"play_on\": used by the game but missing"},
+          {"fr", "term \"play_on\": used by the game but missing"},
+          {"de", "term \"play_on\": used by the game but missing"},
+          {"pt", "term \"play_on\": used by the game but missing"},
+          {"it", "term \"play_on\": used by the game but missing"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tables tables;
+        for (const char* code : kLanguages) tables[code] = ReadTable(code);
+        c.change(tables);
+        for (const auto& [code, table] : tables) WriteTable(code, table.dump(2));
+        std::vector<std::string> expected;
+        for (const auto& [code, message] : c.expected) expected.push_back(TableFile(code) + ": " + message);
+        EXPECT_EQ(ContentValidator::Validate(folder_.AssetDir()), expected);
+        for (const char* code : kLanguages)
+            std::filesystem::copy_file(LevelCatalogueLoader::DefaultAssetDir() / "i18n" / (std::string(code) + ".json"),
+                                       TableFile(code), std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(ContentValidatorTest, AnUnreadableTableIsReportedAndTheOthersStillCompared) {
+    WriteTable("fr", "{\"ok\": \"OK\",");
+    std::filesystem::remove(TableFile("pt"));
+    nlohmann::json german = ReadTable("de");
+    german["ok"] = "";
+    WriteTable("de", german.dump(2));
+    nlohmann::json italian = ReadTable("it");
+    italian["collected"] = "Monete: {0}";
+    WriteTable("it", italian.dump(2));
+
+    const auto problems = ContentValidator::Validate(folder_.AssetDir());
+    ASSERT_EQ(problems.size(), 5u) << ::testing::PrintToString(problems);
+    EXPECT_THAT(problems[0], ::testing::StartsWith(TableFile("fr") + ":1:"));
+    EXPECT_THAT(problems[1], ::testing::StartsWith(TableFile("de") + ":"));
+    EXPECT_THAT(problems[1], ::testing::HasSubstr("the text of term \"ok\" is empty"));
+    EXPECT_EQ(problems[2], TableFile("pt") + ": cannot open the file");
+    EXPECT_EQ(problems[3], TableFile("de") + ": term \"ok\": missing; English reads \"OK\"");
+    EXPECT_EQ(problems[4], TableFile("it") + ": term \"collected\": placeholders {0} do not match the English {0} {1}");
 }
 
 TEST_F(ContentValidatorTest, UnreadableFilesAreReportedAndTheRestStillChecked) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "content/vehicles/VehicleLoadBed.h"
 #include "content/vehicles/VehicleWheelBody.h"
 #include "engine/core/Asset.h"
 
@@ -20,6 +22,7 @@ public:
     VehicleWheelBody frontWheel;                       ///< the front wheel
     glm::vec2 driverPosition{0.0f};                    ///< where the driver sits, metres
     glm::vec2 exhaustPosition{0.0f};                   ///< where the boost flame comes out, metres
+    std::optional<VehicleLoadBed> loadBed;             ///< the open load bed, on vehicles that have one
     std::string chassisArt;                            ///< SVG file of the chassis
     std::string wheelArt;                              ///< SVG file of a wheel
     std::string driverArt;                             ///< SVG file of the driver

@@ -28,6 +28,7 @@
 //         "backWheel":  { "position": [x, y], "anchor": [x, y], "radius": 0.38, "mass": 0.4 },
 //         "frontWheel": { ... },
 //         "driverPosition": [x, y], "exhaustPosition": [x, y],
+//         "loadBed": { "position": [x, y], "boxSize": 0.45, "slide": 0.28 },   // optional: an open bed
 //         "art": { "chassis": "a.svg", "wheel": "b.svg", "driver": "c.svg", "pixelsPerUnit": 100 }
 //       }
 //     }, ...
@@ -238,7 +239,7 @@ private:
     std::unique_ptr<VehicleBodyData> ReadBody(const JsonNode& node) {
         auto body = std::make_unique<VehicleBodyData>();
         reader_.CheckFields(
-            node, {"chassis", "backWheel", "frontWheel", "driverPosition", "exhaustPosition", "art"});
+            node, {"chassis", "backWheel", "frontWheel", "driverPosition", "exhaustPosition", "loadBed", "art"});
         if (auto chassis = reader_.RequireObject(node, "chassis")) {
             reader_.CheckFields(*chassis, {"mass", "parts"});
             if (auto mass = RequireNumber(reader_, *chassis, "mass", Bound::Positive))
@@ -265,6 +266,8 @@ private:
             body->driverPosition = *v;
         if (auto v = reader_.Require<glm::vec2>(node, "exhaustPosition"))
             body->exhaustPosition = *v;
+        if (reader_.Field(node, "loadBed"))
+            body->loadBed = ReadLoadBed(node);
         if (auto art = reader_.RequireObject(node, "art")) {
             reader_.CheckFields(*art, {"chassis", "wheel", "driver", "pixelsPerUnit"});
             if (auto v = reader_.Require<std::string>(*art, "chassis"))
@@ -277,6 +280,19 @@ private:
                 body->artPixelsPerUnit = *v;
         }
         return body;
+    }
+
+    std::optional<VehicleLoadBed> ReadLoadBed(const JsonNode& body) {
+        const auto node = reader_.RequireObject(body, "loadBed");
+        if (!node)
+            return std::nullopt;
+        reader_.CheckFields(*node, {"position", "boxSize", "slide"});
+        const auto position = reader_.Require<glm::vec2>(*node, "position");
+        const auto boxSize = RequireNumber(reader_, *node, "boxSize", Bound::Positive);
+        const auto slide = RequireNumber(reader_, *node, "slide", Bound::NonNegative);
+        if (!position || !boxSize || !slide)
+            return std::nullopt;
+        return VehicleLoadBed{*position, *boxSize, *slide};
     }
 
     std::optional<std::vector<glm::vec2>> ReadOutline(const JsonNode& part) {

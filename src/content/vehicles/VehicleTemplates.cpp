@@ -4,9 +4,12 @@
 #include <memory>
 #include <sstream>
 
+#include "content/art/SpriteLibrary.h"
+#include "content/sound/SoundBank.h"
 #include "content/vehicles/VehicleBodyData.h"
 #include "content/vehicles/VehicleCatalogLoader.h"
 #include "core/GameChannels.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
@@ -25,6 +28,12 @@
 #include "vehicle/VehicleData.h"
 #include "vehicle/VehicleEvolutionController.h"
 #include "vehicle/VehicleWheelController.h"
+#include "vehicle/effects/VehicleAudioController.h"
+#include "vehicle/effects/VehicleCoffinController.h"
+#include "vehicle/effects/VehicleDirtController.h"
+#include "vehicle/effects/VehicleDriverController.h"
+#include "vehicle/effects/VehicleExhaustController.h"
+#include "vehicle/effects/VehicleEyeController.h"
 
 namespace Tamberlo {
 
@@ -37,11 +46,25 @@ struct VehicleArt {
     const Engine::Sprite* chassis = nullptr;
     const Engine::Sprite* wheel = nullptr;
     const Engine::Sprite* driver = nullptr;
+    const Engine::Sprite* eyes = nullptr;
+    glm::vec2 eyesOffset{0.0f};  // from the head's centre
+    const Engine::Sprite* box = nullptr;
 };
 
-// Draw order within a vehicle: the driver shows through the body's window, the wheels cover the body.
-constexpr int kDriverOrder = -1;
+// Draw order within a vehicle: the driver (eyes over the head) shows through the body's window, the
+// box sits down in the load bed, the wheels cover the body.
+constexpr int kDriverOrder = -2;
+constexpr int kEyesOrder = -1;
+constexpr int kBoxOrder = -1;
 constexpr int kWheelOrder = 1;
+constexpr int kEffectOrder = 2;
+
+constexpr const char* kBoxArt = "crate.svg";
+constexpr float kEngineVolume = 0.35f;
+// Exhaust smoke, particles per second: a wisp at idle, a plume on the throttle.
+constexpr float kIdleExhaust = 4.0f;
+constexpr float kAccelExhaust = 18.0f;
+constexpr float kBoostExhaust = 30.0f;
 
 // The vehicle art is drawn around its own origin (the point of the part it shows), so the pivot is where
 // that origin lies in the document's viewBox; the middle when the document has none.
@@ -132,6 +155,88 @@ BuiltWheel BuildWheel(GameObject& root, const char* name, const VehicleWheelBody
     return {&joint, &collider};
 }
 
+void BuildEngineSound(GameObject& root, const GameChannels& channels) {
+    auto& source = root.AddComponent<Engine::AudioSource>();
+    source.SetClip(SoundBank::Find(root.runtime().assets(), SoundBank::kEngineLoop));
+    source.SetLoop(true);
+    source.SetVolume(kEngineVolume);
+    auto& audio = root.AddComponent<VehicleAudioController>();
+    audio._audioStateChannel = channels.audioState;
+}
+
+void BuildExhaust(GameObject& root, const VehicleBodyData& body, const GameChannels& channels) {
+    GameObject& exhaust = Child(root, "Exhaust", body.exhaustPosition);
+    exhaust.transform().SetLocalEulerAngles({0.0f, 0.0f, 80.0f});
+    auto& smoke = exhaust.AddComponent<Engine::ParticleSystem>();
+    smoke.startLifetime = {0.5f, 0.9f};
+    smoke.startSpeed = {0.4f, 1.0f};
+    smoke.startSize = {0.08f, 0.2f};
+    smoke.startColor = {{0.55f, 0.55f, 0.58f, 0.7f}, {0.8f, 0.8f, 0.82f, 0.5f}};
+    smoke.spreadAngle = 25.0f;
+    smoke.gravityModifier = -0.05f;
+    smoke.sortingOrder = kDriverOrder;
+    auto& controller = exhaust.AddComponent<VehicleExhaustController>();
+    controller._idleExhaust = kIdleExhaust;
+    controller._accelExhaust = kAccelExhaust;
+    controller._boostExhaust = kBoostExhaust;
+    controller._exhaust = &smoke;
+    controller._vehicleSteeringChannel = channels.vehicleSteering;
+}
+
+void BuildDirt(GameObject& root, const char* name, const VehicleWheelBody& wheel,
+               VehicleWheelController& watched) {
+    GameObject& dirt = Child(root, name, wheel.position - glm::vec2(0.0f, wheel.radius));
+    // Thrown up and back, the way a spinning wheel throws it.
+    dirt.transform().SetLocalEulerAngles({0.0f, 0.0f, 35.0f});
+    auto& particles = dirt.AddComponent<Engine::ParticleSystem>();
+    particles.rateOverTime = 0.0f;
+    particles.startLifetime = {0.3f, 0.6f};
+    particles.startSpeed = {2.0f, 4.5f};
+    particles.startSize = {0.05f, 0.14f};
+    particles.startColor = {{0.45f, 0.32f, 0.18f, 1.0f}, {0.62f, 0.48f, 0.3f, 1.0f}};
+    particles.spreadAngle = 40.0f;
+    particles.gravityModifier = 1.0f;
+    particles.sortingOrder = kEffectOrder;
+    auto& controller = dirt.AddComponent<VehicleDirtController>();
+    controller.dirtParticles = {&particles};
+    controller._vehicleWheelController = &watched;
+}
+
+void BuildEyes(GameObject& driver, const VehicleArt& art, Engine::Rigidbody2D& chassis) {
+    if (!art.eyes)
+        return;
+    // The eyes drift around their resting place, which is the anchor's origin.
+    GameObject& anchor = Child(driver, "EyesAnchor", art.eyesOffset);
+    GameObject& eyes = Child(anchor, "Eyes", {0.0f, 0.0f});
+    AddArt(eyes, art.eyes, kEyesOrder);
+    eyes.AddComponent<VehicleEyeController>()._rb = &chassis;
+}
+
+void BuildLoadBox(GameObject& root, const VehicleLoadBed& bed, const VehicleArt& art,
+                  Engine::Rigidbody2D& chassis) {
+    GameObject& anchor = Child(root, "LoadBed", bed.position);
+    GameObject& box = Child(anchor, "LoadBox", {0.0f, 0.0f});
+    box.transform().SetLocalScale({bed.boxSize, bed.boxSize, 1.0f});
+    AddArt(box, art.box, kBoxOrder);
+    auto& coffin = box.AddComponent<VehicleCoffinController>();
+    coffin._rb = &chassis;
+    coffin._leftVector = {-bed.slide, 0.0f, 0.0f};
+    coffin._rightVector = {bed.slide, 0.0f, 0.0f};
+}
+
+void BuildEffects(GameObject& root, const VehicleBodyData& body, const GameChannels& channels,
+                  const VehicleArt& art, GameObject& driver, const BuiltWheel& back, const BuiltWheel& front) {
+    auto& chassis = *root.GetComponent<Engine::Rigidbody2D>();
+    BuildEngineSound(root, channels);
+    BuildExhaust(root, body, channels);
+    BuildDirt(root, "BackDirt", body.backWheel, *back.collider->GetComponent<VehicleWheelController>());
+    BuildDirt(root, "FrontDirt", body.frontWheel, *front.collider->GetComponent<VehicleWheelController>());
+    root.AddComponent<VehicleDriverController>()._driver = &driver;
+    BuildEyes(driver, art, chassis);
+    if (body.loadBed)
+        BuildLoadBox(root, *body.loadBed, art, chassis);
+}
+
 void BuildVehicle(GameObject& root, VehicleData* data, const VehicleBodyData& body,
                   const GameChannels& channels, const Engine::Prefab* explosion, const VehicleArt& art) {
     root.SetTag(VehicleTemplates::kVehicleTag);
@@ -170,6 +275,7 @@ void BuildVehicle(GameObject& root, VehicleData* data, const VehicleBodyData& bo
     GameObject& driver = Child(root, "Driver", body.driverPosition);
     AddArt(driver, art.driver, kDriverOrder);
     BuildBoostFlame(root, body, controller);
+    BuildEffects(root, body, channels, art, driver, back, front);
 }
 
 void BuildExplosion(GameObject& root) {
@@ -207,9 +313,15 @@ void VehicleTemplates::Register(Engine::Runtime& runtime, const GameChannels& ch
                                "\" has no body; its template is not built");
             continue;
         }
-        const VehicleArt art{FindArt(runtime, body->chassisArt, body->artPixelsPerUnit),
-                             FindArt(runtime, body->wheelArt, body->artPixelsPerUnit),
-                             FindArt(runtime, body->driverArt, body->artPixelsPerUnit)};
+        VehicleArt art;
+        art.chassis = FindArt(runtime, body->chassisArt, body->artPixelsPerUnit);
+        art.wheel = FindArt(runtime, body->wheelArt, body->artPixelsPerUnit);
+        art.driver = FindArt(runtime, body->driverArt, body->artPixelsPerUnit);
+        art.box = FindArt(runtime, kBoxArt, body->artPixelsPerUnit);
+        if (const SpriteLibrary* library = SpriteLibrary::Find(runtime.assets())) {
+            art.eyes = library->Entry(library->driver().eyes) ? library->Get(library->driver().eyes) : nullptr;
+            art.eyesOffset = library->driver().eyesOffset;
+        }
         const Engine::Prefab* explosionPrefab = &explosion;
         Engine::Prefab prefab(data->vehicleName,
                               [data, body, channels, explosionPrefab, art](GameObject& root) {

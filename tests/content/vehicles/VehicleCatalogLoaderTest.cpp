@@ -122,6 +122,23 @@ TEST(VehicleCatalogLoaderTest, AValidCatalogueIsReadFieldByField) {
     EXPECT_FLOAT_EQ(body->frontWheel.radius, 0.38f);
     EXPECT_EQ(body->exhaustPosition, glm::vec2(-1.2f, -0.2f));
     EXPECT_EQ(body->wheelArt, "b.svg");
+    EXPECT_FALSE(body->loadBed.has_value()) << "a vehicle without a bed has none";
+}
+
+const std::string kBed = "\"exhaustPosition\": [-1.2, -0.2],";
+
+TEST(VehicleCatalogLoaderTest, AnOpenLoadBedIsRead) {
+    Engine::AssetRegistry registry;
+    const std::string text =
+        Replace(kValid, kBed, kBed + " \"loadBed\": { \"position\": [-0.7, 0.35], \"boxSize\": 0.4, \"slide\": 0.25 },");
+    const auto result = VehicleCatalogLoader::Load(registry, Engine::JsonDocument::Parse(text, "cart.json"));
+    ASSERT_TRUE(result.problems.empty()) << AllProblems(result.problems);
+    const VehicleBodyData* body = VehicleCatalogLoader::FindBody(registry, *result.vehicles.at(0));
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->loadBed.has_value());
+    EXPECT_EQ(body->loadBed->position, glm::vec2(-0.7f, 0.35f));
+    EXPECT_FLOAT_EQ(body->loadBed->boxSize, 0.4f);
+    EXPECT_FLOAT_EQ(body->loadBed->slide, 0.25f);
 }
 
 TEST(VehicleCatalogLoaderTest, ProblemsNameTheirPlaceAndNothingIsRegistered) {
@@ -155,6 +172,14 @@ TEST(VehicleCatalogLoaderTest, ProblemsNameTheirPlaceAndNothingIsRegistered) {
         {"duplicate", twoCarts, "cart.json:", "used twice"},
         {"no vehicles", Replace(kValid, "\"vehicles\": [", "\"vehicles\": [], \"unused\": ["),
          LineOf(kValid, "\"vehicles\""), "at least one vehicle"},
+        {"bed box size", Replace(kValid, kBed, kBed + " \"loadBed\": { \"position\": [0, 0.3], \"boxSize\": 0, \"slide\": 0.2 },"),
+         LineOf(kValid, "exhaustPosition"), "\"boxSize\" must be above 0"},
+        {"bed slide", Replace(kValid, kBed, kBed + " \"loadBed\": { \"position\": [0, 0.3], \"boxSize\": 0.4, \"slide\": -1 },"),
+         LineOf(kValid, "exhaustPosition"), "\"slide\" must not be negative"},
+        {"bed without a position", Replace(kValid, kBed, kBed + " \"loadBed\": { \"boxSize\": 0.4, \"slide\": 0.2 },"),
+         LineOf(kValid, "exhaustPosition"), "missing field \"position\""},
+        {"bed that is no object", Replace(kValid, kBed, kBed + " \"loadBed\": true,"),
+         LineOf(kValid, "exhaustPosition"), "loadBed"},
         {"syntax", Replace(kValid, "\"maxBackSpeed\": 900,", "\"maxBackSpeed\": 900,,"),
          LineOf(kValid, "maxBackSpeed"), ""},
     };

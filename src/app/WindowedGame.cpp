@@ -1,12 +1,17 @@
 #include "app/WindowedGame.h"
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "content/GameContent.h"
 #include "content/LevelCatalogueLoader.h"
 #include "devtools/Autopilot.h"
 #include "devtools/DirectLevelStart.h"
+#include "devtools/InputScript.h"
+#include "devtools/InputScriptPlayer.h"
 #include "devtools/LevelId.h"
 #include "ui/game/popups/StartGamePopup.h"
 #include "core/GameController.h"
@@ -50,6 +55,16 @@ struct StoreInstall {
 }  // namespace
 
 int WindowedGame::Run(const AppOptions& options) {
+    // A bad script is refused before anything opens, so that nothing of it half runs.
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(options.inputScript, error);
+        if (!script) {
+            std::fprintf(stderr, "tamberlo: %s\n", error.c_str());
+            return 2;
+        }
+    }
     auto store = OpenStore(options);
     StoreInstall install(store.get());
 
@@ -84,9 +99,27 @@ int WindowedGame::Run(const AppOptions& options) {
         directLevel = LevelId::Parse(options.level);
         if (!directLevel) Engine::Log::Error("--level needs a level like E01-05, got '" + options.level + "'");
     }
+    std::optional<InputScriptPlayer> player;
+    if (script) {
+        InputScriptPlayer::Hooks hooks;
+        // Pushed into SDL's queue, the events reach Input by the same road as the device's own.
+        hooks.deliver = [](const SDL_Event& event) {
+            SDL_Event copy = event;
+            if (SDL_PushEvent(&copy) < 0) Engine::Log::Error(std::string("An input event was lost: ") + SDL_GetError());
+        };
+        hooks.screenshot = [&app](const std::filesystem::path& path) { return app.Screenshot(path.string()); };
+        const std::filesystem::path artefacts =
+            options.artefactDir.empty() ? std::filesystem::current_path() : std::filesystem::path(options.artefactDir);
+        player.emplace(std::move(*script), std::move(hooks), artefacts);
+    }
     int frames = 0;
     Autopilot autopilot;
-    while (app.RunFrame(runtime)) {
+    while (true) {
+        if (player) {
+            player->BeforeFrame(runtime);
+            if (player->quitRequested()) break;
+        }
+        if (!app.RunFrame(runtime)) break;
         ++frames;
         // Esc pauses play (the pause popup's buttons take it from there).
         if (Engine::Input::Of(runtime).KeyPressed(SDLK_ESCAPE) && GameController::Instance &&
@@ -107,7 +140,7 @@ int WindowedGame::Run(const AppOptions& options) {
     if (!options.screenshot.empty() && !app.Screenshot(options.screenshot))
         Engine::Log::Error("The screenshot could not be saved to " + options.screenshot);
     app.Detach();
-    return 0;
+    return player && player->failed() ? 1 : 0;
 }
 
 }  // namespace Tamberlo

@@ -55,6 +55,24 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             options.autopilot = true;
         } else if (arg == "--stats") {
             options.stats = true;
+        } else if (arg == "--sandbox") {
+            options.sandbox = true;
+        } else if (arg == "--input-script") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "option --input-script needs a file";
+                return std::nullopt;
+            }
+            options.inputScript = *v;
+        } else if (arg == "--artefacts") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "option --artefacts needs a folder";
+                return std::nullopt;
+            }
+            options.artefactDir = *v;
         } else if (arg == "--lang") {
             const auto* v = value(i, arg);
             if (!v) return std::nullopt;
@@ -117,6 +135,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
+    if (!options.inputScript.empty() && (options.mode == Mode::Headless || options.mode == Mode::Validate)) {
+        error = "--input-script plays into the window; it does not go with --headless or --validate";
+        return std::nullopt;
+    }
     if (options.mode == Mode::Headless && options.level.empty()) {
         error = "--headless needs --level, e.g. --level E01-05";
         return std::nullopt;
@@ -140,6 +162,24 @@ std::string AppOptions::HelpText() {
            "  --level E01-05        go straight to a level (also with --headless)\n"
            "  --frames N            quit after N frames\n"
            "  --screenshot FILE     save the window as a PNG when quitting\n"
+           "  --sandbox             free driving in the sandbox scene instead of the menu\n"
+           "  --artefacts DIR       folder for the relative screenshot paths of an input script\n"
+           "  --input-script FILE   play timed input from FILE into the window, then go on as usual.\n"
+           "                        One step per line, '#' comments, names with spaces in \"quotes\":\n"
+           "                          [frame N | time S | real S | after S] ACTION ...\n"
+           "                        (frame number; game seconds; real seconds since start; real seconds\n"
+           "                        after the step before; none: straight after it). Actions:\n"
+           "                          tap X Y | tap NAME      X Y in 1920x1080 canvas units, top-left\n"
+           "                          hold F X Y | hold F NAME, lift F   finger F 0..9\n"
+           "                          keydown KEY, keyup KEY, key KEY    SDL key names: Right Space F3\n"
+           "                          screenshot FILE.png\n"
+           "                          wait scene NAME [T], wait object NAME [T], wait gone NAME [T]\n"
+           "                          wait frames N, wait seconds S\n"
+           "                          check NAME   logs \"check NAME: active|inactive|missing text=...\"\n"
+           "                          quit\n"
+           "                        NAME is an object name or the end of its path (Grid/Level02).\n"
+           "                        A bad script is refused with file:line: message (exit 2); a wait\n"
+           "                        that times out (T real seconds, default 30) ends the run (exit 1).\n"
            "\n"
            "  --validate            check every content file and reference; exit 1 on any problem\n"
            "  --headless --level E01-05 [--vehicle N] [--autopilot] [--max-seconds S]\n"

@@ -26,6 +26,9 @@ struct AppOptions {
     std::string assetDir;                 ///< "--assets DIR", empty: the built-in asset folder
     std::string screenshot;               ///< "--screenshot FILE": save the window as PNG when quitting
     int quitAfterFrames = 0;              ///< "--frames N": quit after N frames (0: run until closed)
+    std::string inputScript;              ///< "--input-script FILE": steps played into the window's input
+    std::string artefactDir;              ///< "--artefacts DIR": where relative screenshot paths go, empty: the working folder
+    bool sandbox = false;                 ///< "--sandbox": the free-drive sandbox scene instead of the menu
 
     /// Parses argv; on a bad argument returns nothing and sets error to a message naming it.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);

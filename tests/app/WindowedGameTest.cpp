@@ -4,9 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "core/GameSettings.h"
+#include "ui/promo/AdController.h"
 
 namespace {
 
@@ -26,6 +30,10 @@ TEST(WindowedGameTest, LevelStartedFromTheCommandLineIsDrawn) {
     const auto shot = TempPath("shot.png");
     std::filesystem::remove_all(dataDir);
     std::filesystem::remove(shot);
+    // A store that has shown the promo often enough: the first scene only waits a second.
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / "prefs.json") << "{\"format\":1,\"ints\":{\"" << Tamberlo::GameSettings::KEY_AD_VIEW_COUNT
+                                          << "\":" << Tamberlo::AdController::kMaxViews + 2 << "},\"strings\":{}}";
     const std::string game = std::string(TAMBERLO_BINARY) + " --data-dir " + dataDir.string() +
                              " --level E01-01 --frames 150 --screenshot " + shot.string() + " >/dev/null 2>&1";
     const std::string command =

@@ -24,6 +24,19 @@ TEST(AppOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options->stats);
 }
 
+TEST(AppOptionsTest, ReadsTheWindowScriptingOptions) {
+    std::string error;
+    auto options = AppOptions::Parse({"--input-script", "run.txt", "--artefacts", "out/shots", "--sandbox", "--level",
+                                      "E01-01"},
+                                     error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->mode, AppOptions::Mode::Play);
+    EXPECT_EQ(options->inputScript, "run.txt");
+    EXPECT_EQ(options->artefactDir, "out/shots");
+    EXPECT_TRUE(options->sandbox);
+    EXPECT_EQ(options->level, "E01-01");
+}
+
 TEST(AppOptionsTest, DefaultsToPlayingInAWindow) {
     std::string error;
     auto options = AppOptions::Parse({}, error);
@@ -31,6 +44,9 @@ TEST(AppOptionsTest, DefaultsToPlayingInAWindow) {
     EXPECT_EQ(options->mode, AppOptions::Mode::Play);
     EXPECT_FALSE(options->fullscreen);
     EXPECT_FALSE(options->seedGiven);
+    EXPECT_FALSE(options->sandbox);
+    EXPECT_TRUE(options->inputScript.empty());
+    EXPECT_TRUE(options->artefactDir.empty());
 }
 
 TEST(AppOptionsTest, RejectsBadArgumentsNamingThem) {
@@ -48,6 +64,14 @@ TEST(AppOptionsTest, RejectsBadArgumentsNamingThem) {
         {{"--max-seconds", "nan"}, "option --max-seconds needs a positive number, got 'nan'"},
         {{"--data-dir", ""}, "option --data-dir needs a folder"},
         {{"--headless"}, "--headless needs --level"},
+        {{"--sandbox", "--sandbx"}, "unknown option '--sandbx'"},
+        {{"sandbox"}, "unknown option 'sandbox'"},
+        {{"--input-script"}, "option --input-script needs a value"},
+        {{"--input-script", ""}, "option --input-script needs a file"},
+        {{"--artefacts"}, "option --artefacts needs a value"},
+        {{"--artefacts", ""}, "option --artefacts needs a folder"},
+        {{"--headless", "--level", "E01-01", "--input-script", "a.txt"}, "--input-script plays into the window"},
+        {{"--input-script", "a.txt", "--validate"}, "--input-script plays into the window"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -59,7 +83,8 @@ TEST(AppOptionsTest, RejectsBadArgumentsNamingThem) {
 TEST(AppOptionsTest, HelpListsTheOptions) {
     const std::string help = AppOptions::HelpText();
     for (const char* option : {"--fullscreen", "--windowed", "--lang", "--data-dir", "--seed", "--validate",
-                               "--headless", "--level", "--vehicle", "--autopilot", "--max-seconds"}) {
+                               "--headless", "--level", "--vehicle", "--autopilot", "--max-seconds", "--sandbox",
+                               "--input-script", "--artefacts", "wait scene", "screenshot", "hold F"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

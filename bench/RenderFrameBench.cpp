@@ -1,0 +1,107 @@
+// A whole rendered frame of E01-01 in a 1920 x 1080 window with the real renderer while the
+// autopilot drives: events, game logic, physics, drawing and the present. Needs a display
+// (`xvfb-run -a ./build/release/tamberlo_bench`); without one it is skipped with a message.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "content/LevelCatalogueLoader.h"
+#include "core/GameController.h"
+#include "core/GameSettings.h"
+#include "core/PersistManager.h"
+#include "devtools/Autopilot.h"
+#include "devtools/DirectLevelStart.h"
+#include "devtools/LevelId.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SdlApplication.h"
+#include "engine/prefs/MemoryPlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
+#include "ui/promo/AdController.h"
+
+namespace {
+
+using namespace Tamberlo;
+
+constexpr int kMeasuredFrames = 600;
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+void BM_RenderedLevelFrame1080p(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    Engine::MemoryPlayerPrefs store;
+    // A store past the promo's last showing: the first scene only waits a second.
+    store.SetInt(GameSettings::KEY_AD_VIEW_COUNT, AdController::kMaxViews + 2);
+    PersistManager::SetStore(&store);
+    GameSettings::ResetToInitialValues();
+    {
+        Engine::Runtime runtime(7);
+        Engine::SdlApplication::Options options;
+        options.width = 1920;
+        options.height = 1080;
+        // Without vsync the frame time is the work, not the display's refresh.
+        options.vsync = false;
+        Engine::SdlApplication app(options);
+        if (!app.Open()) {
+            state.SkipWithError(("no display to open a window on (" + app.lastError() +
+                                 "); run under xvfb-run -a")
+                                    .c_str());
+            PersistManager::SetStore(nullptr);
+            return;
+        }
+        Engine::Input::Of(runtime);
+        Engine::RenderSystem::Of(runtime);
+        GameContent::Install(runtime, LevelCatalogueLoader::DefaultAssetDir());
+        GameContent::BuildPersistentScene(runtime);
+
+        const LevelId level = *LevelId::Parse("E01-01");
+        bool requested = false;
+        for (int i = 0; i < 3000 && GameController::GameStateValue() != GameState::STATE_BEFORE_PLAY; ++i) {
+            app.RunFrame(runtime);
+            if (!requested && runtime.scenes().sceneCount() >= 2) requested = DirectLevelStart::Request(level, std::nullopt);
+        }
+        if (GameController::GameStateValue() != GameState::STATE_BEFORE_PLAY || !GameController::Instance) {
+            state.SkipWithError("E01-01 did not come up");
+            PersistManager::SetStore(nullptr);
+            return;
+        }
+        GameController::Instance->StartGame();
+        Autopilot autopilot;
+        // Let the fade finish and the vehicle get going before measuring.
+        for (int i = 0; i < 120; ++i) {
+            app.RunFrame(runtime);
+            autopilot.Drive(runtime);
+        }
+
+        std::vector<double> frameMs;
+        frameMs.reserve(kMeasuredFrames);
+        for (auto _ : state) {
+            frameMs.clear();
+            for (int i = 0; i < kMeasuredFrames; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                app.RunFrame(runtime);
+                if (GameController::GameStateValue() == GameState::STATE_PLAY) autopilot.Drive(runtime);
+                const auto end = std::chrono::steady_clock::now();
+                frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            }
+        }
+        state.counters["median_ms"] = Percentile(frameMs, 0.5);
+        state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+        state.counters["max_ms"] = Percentile(frameMs, 1.0);
+        state.SetLabel(app.rendererDescription() + ", " + std::to_string(kMeasuredFrames) + " frames per iteration");
+        app.Detach();
+    }
+    PersistManager::SetStore(nullptr);
+}
+BENCHMARK(BM_RenderedLevelFrame1080p)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -270,12 +270,13 @@ void VehicleController::ApplyWheelMotors() {
 void VehicleController::OnContactBegin(const Engine::Contact2D& contact) {
     if (!contact.collider || !contact.gameObject().CompareTag(kGroundTag))
         return;
+    chassisGround.Begin();
     chassisOnAir = false;
     CheckFlyOrUpSideDown();
 }
 
 void VehicleController::OnContactEnd(const Engine::Contact2D& contact) {
-    if (!contact.collider || !contact.gameObject().CompareTag(kGroundTag))
+    if (!contact.collider || !contact.gameObject().CompareTag(kGroundTag) || !chassisGround.End())
         return;
     chassisOnAir = true;
     CheckFlyOrUpSideDown();

@@ -8,6 +8,7 @@
 #include "core/VehicleButtonType.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "vehicle/GroundContactCounter.h"
 #include "vehicle/WheelMotor.h"
 
 namespace Tamberlo::Engine {
@@ -78,6 +79,7 @@ public:
         1.0f;                  ///< approach rate of the centre of mass to the origin in flight, per second
     bool fly = false;          ///< the vehicle flies
     bool chassisOnAir = true;  ///< the chassis touches no ground
+    GroundContactCounter chassisGround;  ///< the chassis' touching ground contacts
     bool frontWheelOnAir = false;     ///< the front wheel touches no ground
     bool backWheelOnAir = false;      ///< the back wheel touches no ground
     bool upSideDown = false;          ///< the chassis touches the ground and both wheels do not

@@ -17,12 +17,14 @@ void VehicleWheelController::OnUpdate() {
 }
 
 void VehicleWheelController::OnContactBegin(const Engine::Contact2D& contact) {
-    if (contact.collider && contact.gameObject().CompareTag(VehicleController::kGroundTag))
-        SetOnAir(false);
+    if (!contact.collider || !contact.gameObject().CompareTag(VehicleController::kGroundTag))
+        return;
+    _ground.Begin();
+    SetOnAir(false);
 }
 
 void VehicleWheelController::OnContactEnd(const Engine::Contact2D& contact) {
-    if (contact.collider && contact.gameObject().CompareTag(VehicleController::kGroundTag))
+    if (contact.collider && contact.gameObject().CompareTag(VehicleController::kGroundTag) && _ground.End())
         SetOnAir(true);
 }
 

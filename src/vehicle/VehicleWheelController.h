@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "vehicle/GroundContactCounter.h"
 
 namespace Tamberlo::Engine {
 class Contact2D;
@@ -27,6 +28,7 @@ private:
     void SetOnAir(bool onAir);
 
     Engine::Rigidbody2D* _rb = nullptr;
+    GroundContactCounter _ground;
 };
 
 }  // namespace Tamberlo

@@ -287,6 +287,26 @@ TEST_F(VehicleControllerTest, FliesOnlyAfterTheThresholdOffTheGroundAndDriftsIts
     EXPECT_EQ(v.currentCenterOfMass, glm::vec2(0.0f, -0.2f));
 }
 
+TEST_F(VehicleControllerTest, DrivingOverGroundSeamsNeverCountsAsFlying) {
+    // Route tiles meet end to end: at each seam the next piece's contact begins before the last one ends.
+    for (int piece = 0; piece < 40; ++piece) Ground(-10.0f + 2.5f * piece, -7.5f + 2.5f * piece);
+    VehicleController& v = Spawn();
+    Settle();
+    Press(VehicleButtonType::FRONT);
+    float seamsCrossed = 0.0f;
+    const float start = v.transform().position().x;
+    for (int frame = 0; frame < 300; ++frame) {
+        t.Step();
+        ASSERT_FALSE(v.frontWheelOnAir && v.backWheelOnAir) << "frame " << frame;
+        ASSERT_FALSE(v.fly) << "frame " << frame;
+    }
+    seamsCrossed = (v.transform().position().x - start) / 2.5f;
+    EXPECT_GT(seamsCrossed, 8.0f) << "the vehicle drove over several seams";
+
+    Throw(v, {0.0f, 9.0f});
+    EXPECT_TRUE(t.StepUntil([&] { return v.fly; }, 60)) << "leaving the last piece still lifts off";
+}
+
 TEST_F(VehicleControllerTest, AShortHopNeverFlies) {
     Ground();
     data.checkIfFlyThreshold = 2.0f;

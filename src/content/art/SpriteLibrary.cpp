@@ -454,9 +454,9 @@ SpriteLibrary::LoadResult SpriteLibrary::Load(const std::filesystem::path& manif
         result.problems = reader.TakeProblems();
         return result;
     }
-    reader.CheckFields(root, {"sprites", "driver", "vehicles", "episodes"});
+    reader.CheckFields(root, {"sprites", "include", "driver", "vehicles", "episodes"});
 
-    const std::filesystem::path dir = manifestFile.parent_path();
+    const auto readSprites = [&library](JsonReader& reader, const JsonNode& root, const std::filesystem::path& dir) {
     if (const auto sprites = reader.RequireArray(root, "sprites")) {
         for (const JsonNode& element : reader.Elements(*sprites)) {
             auto read = ReadSprite(reader, element, dir);
@@ -495,6 +495,34 @@ SpriteLibrary::LoadResult SpriteLibrary::Load(const std::filesystem::path& manif
             library.order_.push_back(read->entry.name);
             std::string name = read->entry.name;
             library.records_.emplace(std::move(name), Record{std::move(read->entry), std::move(sprite)});
+        }
+    }
+    };
+
+    readSprites(reader, root, manifestFile.parent_path());
+    // Further manifests, each a file with a "sprites" list whose art lies beside it: one per area of
+    // the game, so that each can grow on its own.
+    std::vector<std::string> includedProblems;
+    if (const auto includes = reader.OptionalArray(root, "include")) {
+        for (const JsonNode& node : reader.Elements(*includes)) {
+            const auto relative = reader.As<std::string>(node, "an included manifest");
+            if (!relative)
+                continue;
+            const std::filesystem::path file = manifestFile.parent_path() / *relative;
+            const JsonDocument included = JsonDocument::Load(file);
+            if (!included.IsValid()) {
+                const auto& problems = included.Problems();
+                includedProblems.insert(includedProblems.end(), problems.begin(), problems.end());
+                continue;
+            }
+            JsonReader includedReader(included);
+            const JsonNode includedRoot = includedReader.Root();
+            if (includedReader.ExpectObject(includedRoot, "an included sprite manifest")) {
+                includedReader.CheckFields(includedRoot, {"sprites"});
+                readSprites(includedReader, includedRoot, file.parent_path());
+            }
+            auto problems = includedReader.TakeProblems();
+            includedProblems.insert(includedProblems.end(), problems.begin(), problems.end());
         }
     }
 
@@ -541,6 +569,7 @@ SpriteLibrary::LoadResult SpriteLibrary::Load(const std::filesystem::path& manif
     }
 
     result.problems = reader.TakeProblems();
+    result.problems.insert(result.problems.end(), includedProblems.begin(), includedProblems.end());
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ui/GameScreenBuilder.h"
+#include "editor/ShowLevelParams.h"
 #include "core/GameChannels.h"
 #include "core/GameController.h"
 #include "core/GameTimerController.h"
@@ -85,6 +86,7 @@ void GameSceneBuilder::Build(Engine::Scene& scene, const GameChannels& channels,
 
     // The screen: the director, the heads-up display, the driving controls and the popups' canvas.
     GameScreenBuilder::Build(scene, channels);
+    Editor::ShowLevelParams::Install(scene, channels);
 }
 
 GameController& GameSceneBuilder::BuildGameController(Engine::Scene& scene, const GameChannels& channels,

@@ -5,6 +5,7 @@
 #include "core/GameSettings.h"
 #include "core/VoidEventChannel.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace Tamberlo {

@@ -11,6 +11,7 @@ namespace Tamberlo {
 namespace {
 
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Testing::SpriteFixtureFolder;
 
@@ -261,6 +262,27 @@ TEST(SpriteLibraryTest, KeepsEveryListedSpriteSoAFaultyFileStillDrawsThePlacehol
     }
     EXPECT_TRUE(result.library->Get("box")->valid());
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+}
+
+TEST(SpriteLibraryTest, IncludedManifestsAddTheirSpritesFromTheirOwnFolder) {
+    SpriteFixtureFolder folder;
+    std::filesystem::create_directory(folder.Manifest().parent_path() / "e02");
+    folder.Write("e02/box.svg", SpriteFixtureFolder::kWheel);  // same file name, other art
+    folder.Write("e02/sprites.json", R"({"sprites": [
+  {"name": "e02_disc", "file": "box.svg", "pixelsPerUnit": 100},
+  {"name": "box", "file": "box.svg", "pixelsPerUnit": 100}
+]})");
+    const auto result = SpriteLibrary::Load(folder.WriteManifest(R"({"sprites": [
+  {"name": "box", "file": "box.svg", "pixelsPerUnit": 100}
+], "include": ["e02/sprites.json", "e04/sprites.json"]})"));
+    const Engine::Sprite* disc = result.library->Get("e02_disc");
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(disc->pixelSize(), glm::vec2(60.0f, 60.0f)) << "read from the included manifest's folder";
+    EXPECT_EQ(result.library->Get("box")->pixelSize(), glm::vec2(100.0f, 50.0f)) << "the first listing holds";
+    ASSERT_EQ(result.problems.size(), 2u);
+    EXPECT_THAT(result.problems[0], HasSubstr("e02/sprites.json:3:"));
+    EXPECT_THAT(result.problems[0], HasSubstr("listed twice"));
+    EXPECT_THAT(result.problems[1], HasSubstr("e04/sprites.json"));
 }
 
 TEST(SpriteLibraryTest, AManifestThatCannotBeReadGivesAnEmptyLibraryAndTheReason) {

@@ -8,6 +8,10 @@
 
 #include "content/GameContent.h"
 #include "content/LevelCatalogueLoader.h"
+#include "editor/ShowLevelParams.h"
+#include "presentation/lang/LanguageChoice.h"
+#include "presentation/lang/SimpleLanguageSelect.h"
+#include "ui/promo/AdController.h"
 #include "devtools/Autopilot.h"
 #include "devtools/DirectLevelStart.h"
 #include "devtools/InputScript.h"
@@ -86,8 +90,10 @@ int WindowedGame::Run(const AppOptions& options) {
     const auto assetDir = options.assetDir.empty() ? LevelCatalogueLoader::DefaultAssetDir()
                                                    : std::filesystem::path(options.assetDir);
     for (const auto& problem : GameContent::Install(runtime, assetDir)) Engine::Log::Error(problem);
-    if (!options.language.empty()) Engine::Localization::Of(runtime).SetCurrentLanguage(options.language);
+    if (!options.language.empty()) LanguageChoice::Choose(runtime, options.language);
     GameContent::BuildPersistentScene(runtime);
+    // Only a real launch follows the device's language: tests and headless runs keep the default.
+    SimpleLanguageSelect::Install(runtime.scenes().persistentScene());
 
     // A game left running behind another window or while minimised would go on without the player.
     app.onFocusLost = [] {
@@ -113,6 +119,7 @@ int WindowedGame::Run(const AppOptions& options) {
         player.emplace(std::move(*script), std::move(hooks), artefacts);
     }
     int frames = 0;
+    bool statsShown = options.stats;
     Autopilot autopilot;
     while (true) {
         if (player) {
@@ -121,6 +128,8 @@ int WindowedGame::Run(const AppOptions& options) {
         }
         if (!app.RunFrame(runtime)) break;
         ++frames;
+        if (Engine::Input::Of(runtime).KeyPressed(SDLK_F3)) statsShown = !statsShown;
+        Editor::ShowLevelParams::ShowIn(runtime, statsShown);
         // Esc pauses play (the pause popup's buttons take it from there).
         if (Engine::Input::Of(runtime).KeyPressed(SDLK_ESCAPE) && GameController::Instance &&
             GameController::GameStateValue() == GameState::STATE_PLAY)
@@ -133,8 +142,12 @@ int WindowedGame::Run(const AppOptions& options) {
                 autopilot.Drive(runtime);
             }
         }
-        if (directLevel && runtime.scenes().sceneCount() >= 2 && DirectLevelStart::Request(*directLevel, options.vehicle))
-            directLevel.reset();
+        if (directLevel) {
+            // A level asked for by name goes straight in: no promo first.
+            if (AdController* promo = runtime.FindObjectOfType<AdController>(); promo && !promo->leaving()) promo->Skip();
+            if (runtime.scenes().sceneCount() >= 2 && DirectLevelStart::Request(*directLevel, options.vehicle))
+                directLevel.reset();
+        }
         if (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) break;
     }
     if (!options.screenshot.empty() && !app.Screenshot(options.screenshot))

@@ -11,6 +11,7 @@
 #include "devtools/HeadlessLevelRun.h"
 #include "devtools/LevelId.h"
 #include "app/WindowedGame.h"
+#include "sandbox/SandboxGame.h"
 #include "shell/AppOptions.h"
 
 namespace {
@@ -79,5 +80,6 @@ int main(int argc, char** argv) {
         case Tamberlo::AppOptions::Mode::Play:
             break;
     }
+    if (options->sandbox) return Tamberlo::SandboxGame::Run(*options);
     return Tamberlo::WindowedGame::Run(*options);
 }

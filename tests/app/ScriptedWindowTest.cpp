@@ -184,7 +184,8 @@ TEST_F(ScriptedWindowTest, LevelDrivenWithTheFrontPedalCollectsCoins) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < a.pixels.size(); ++i)
         if (a.pixels[i] != b.pixels[i]) ++differing;
-    EXPECT_GT(differing, a.pixels.size() / 10) << "the view did not move while driving";
+    // Sky and ground are flat colours: only the hills, the scenery and the coins give away the motion.
+    EXPECT_GT(differing, a.pixels.size() / 25) << "the view did not move while driving";
 }
 
 TEST_F(ScriptedWindowTest, FinishedLevelUnlocksTheNextOneForGood) {

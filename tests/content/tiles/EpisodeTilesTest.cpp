@@ -1,11 +1,18 @@
 // The authored tiles and spawn data of the repository, loaded the way the game loads them.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "content/breakables/BreakableTemplates.h"
+#include "content/cargo/CargoTemplates.h"
+#include "content/contact/ContactTemplates.h"
+#include "content/police/PoliceTemplates.h"
+#include "objects/contact/FallingBridgeController.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/objects/ObjectTemplates.h"
@@ -42,6 +49,7 @@ using Engine::LogLevel;
 
 constexpr float kMaxSlopeDegrees = 25.0f;  // what a small car climbs at full throttle
 constexpr float kMaxTurnDegrees = 10.0f;   // direction change at one profile point
+constexpr float kPlankReach = 1.0f;        // from a bridge plank's centre to the ground it rests on
 
 // A runtime with every template and the spawn data the game registers.
 class ContentRuntime {
@@ -50,6 +58,10 @@ public:
         GameSettings::ResetToInitialValues();
         artProblems_ = SpriteLibrary::Install(test_.runtime().assets());
         ObjectTemplates::Register(test_.runtime(), channels_);
+        BreakableTemplates::Register(test_.runtime(), channels_);
+        ContactTemplates::Register(test_.runtime(), channels_);
+        PoliceTemplates::Register(test_.runtime(), channels_);
+        CargoTemplates::Register(test_.runtime(), channels_);
         const auto catalog = VehicleCatalogLoader::Load(test_.runtime().assets());
         vehicleProblems_ = catalog.problems;
         VehicleTemplates::Register(test_.runtime(), channels_, catalog.vehicles);
@@ -157,11 +169,25 @@ TEST(EpisodeTilesTest, RouteProfilesAreDrivableAndEndWhereTheTilesSayTheyEnd) {
         ASSERT_NE(ground, nullptr) << prefab->name();
         EXPECT_TRUE(ground->gameObject().CompareTag("Ground"));
         const auto& p = ground->points();
+        // A gap spanned by a falling bridge is meant to be crossed on the planks, not driven through.
+        float bridgeFrom = std::numeric_limits<float>::infinity();
+        float bridgeTo = -std::numeric_limits<float>::infinity();
+        for (const FallingBridgeController* bridge : tile.GetComponentsInChildren<FallingBridgeController>(true)) {
+            for (const auto& plank : bridge->bridgeParts) {
+                if (!plank) continue;
+                const float x = plank->transform().position().x - tile.transform().position().x;
+                bridgeFrom = std::min(bridgeFrom, x - kPlankReach);
+                bridgeTo = std::max(bridgeTo, x + kPlankReach);
+            }
+        }
+        const auto bridged = [&](float x) { return x >= bridgeFrom && x <= bridgeTo; };
         EXPECT_FLOAT_EQ(p.front().x, -tiling->tileWidth / 2.0f) << prefab->name();
         EXPECT_FLOAT_EQ(p.back().x, tiling->tileWidth / 2.0f) << prefab->name();
         EXPECT_FLOAT_EQ(p.front().y, tiling->startYPosition) << prefab->name();
         EXPECT_FLOAT_EQ(p.back().y, tiling->endYPosition) << prefab->name();
         for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+            if (bridged(p[i].x) || bridged(p[i + 1].x) || (i + 2 < p.size() && bridged(p[i + 2].x)))
+                continue;
             const float slope = std::atan2(p[i + 1].y - p[i].y, p[i + 1].x - p[i].x);
             EXPECT_LE(std::fabs(glm::degrees(slope)), kMaxSlopeDegrees)
                 << prefab->name() << " at x = " << p[i].x;

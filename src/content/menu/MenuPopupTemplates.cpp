@@ -30,6 +30,10 @@
 #include "ui/menu/popups/NoCoinsPopup.h"
 #include "ui/menu/popups/QuitPopup.h"
 #include "ui/menu/popups/SettingsPopup.h"
+#include "engine/ui/Label.h"
+#include "presentation/lang/LanguageButton.h"
+#include "presentation/lang/LanguageChoice.h"
+#include "shell/SceneController.h"
 #include "ui/menu/popups/UnlockBonusesPopup.h"
 
 namespace Tamberlo {
@@ -105,7 +109,7 @@ GameObject& Line(GameObject& parent, const std::string& name, glm::vec2 position
 
 void BuildSettings(GameObject& root, const MenuArt& art) {
     auto& popup = root.AddComponent<SettingsPopup>();
-    GameObject& window = Frame(root, popup, art, Tr(root, MenuTerms::kSettings), {920.0f, 560.0f});
+    GameObject& window = Frame(root, popup, art, Tr(root, MenuTerms::kSettings), {920.0f, 700.0f});
     CloseButton(window, art, [&popup] { popup.OnCloseButtonPressed(); });
     struct Switch {
         const char* name;
@@ -136,6 +140,17 @@ void BuildSettings(GameObject& root, const MenuArt& art) {
         GameObject& caption = W::Element(window, std::string(s.name) + "Caption", kCentre, {s.x, -150.0f}, {320.0f, 70.0f});
         W::Text(caption, Tr(root, s.term), 48.0f);
     }
+    // The language row: the caption, and a button showing the language's own name that steps to the next.
+    GameObject& languageCaption = W::Element(window, "LanguageCaption", kCentre, {-200.0f, -250.0f}, {300.0f, 70.0f});
+    W::Text(languageCaption, Tr(root, LanguageChoice::kLanguageCaptionTerm), 44.0f);
+    AnimatedButton& languageButton =
+        W::TextButton(window, "LanguageButton", kCentre, {160.0f, -250.0f}, {380.0f, 110.0f}, art.buttonBlue, "", glm::vec4(1.0f), 44.0f);
+    Engine::Label* languageLabel = languageButton.gameObject().transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
+    LanguageButton& language = LanguageButton::Attach(languageButton, languageLabel);
+    // Texts are translated when a screen is built: the menu is built again in the new language.
+    language.onChanged = [](const std::string&) {
+        if (SceneController* scenes = SceneController::Instance()) scenes->FadeAndLoadScene("MenuScene", false);
+    };
     popup.onOpen.push_back([&popup] { popup.OnPopupOpen(); });
 }
 

@@ -197,6 +197,29 @@ TEST_F(MenuSceneFlowTest, TheSettingsButtonsFlipAndStoreTheSwitchesAndTheirIcons
     EXPECT_EQ(settings->_musicSpriteSwapper->image->sprite(), settings->_musicSpriteSwapper->disabledSprite);
 }
 
+TEST_F(MenuSceneFlowTest, TheLanguageButtonStoresTheNextLanguageAndRebuildsTheMenuInIt) {
+    OpenMenu();
+    const std::string before = Engine::Localization::Of(game.runtime()).Translate("episodes");
+    Tap(*Find("TopBar/SettingsButton"));
+    game.Step(3);
+    game.test().StepSeconds(0.4f);
+    ASSERT_EQ(menu->currentPopups.size(), 1u);
+    Engine::Transform* button = menu->currentPopups.back()->transform().Find("Window/LanguageButton");
+    ASSERT_NE(button, nullptr);
+    Tap(button->gameObject());
+    const std::string chosen = game.store().GetString("Language", "");
+    EXPECT_FALSE(chosen.empty()) << "the choice is stored";
+    EXPECT_NE(chosen, "en");
+    // The menu comes back through the fades, its texts in the chosen language.
+    game.test().StepSeconds(2.0f);
+    ASSERT_TRUE(game.RunUntilScene("MenuScene"));
+    menu = game.runtime().FindObjectOfType<MenuScene>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(menu->informationText->text(), before);
+    EXPECT_EQ(menu->informationText->text(), Engine::Localization::Of(game.runtime()).Translate("episodes"));
+    EXPECT_EQ(game.test().log().Count(Engine::LogLevel::Error), 0) << game.test().Errors();
+}
+
 TEST_F(MenuSceneFlowTest, TheCoinShopGrantsCoinsThatTheCounterSavesAndCountsUp) {
     OpenMenu();
     Tap(*Find("TopBar/ShopButton"));

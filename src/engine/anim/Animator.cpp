@@ -32,6 +32,7 @@ std::int32_t Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    ++changes_;
     controller_ = std::move(controller);
     transitions_.clear();
     targets_.clear();
@@ -77,6 +78,7 @@ void Animator::SetSpeed(float speed) {
 }
 
 void Animator::Restart() {
+    ++changes_;
     values_.assign(controller_->parameters().size(), false);
     for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = controller_->parameters()[i].defaultValue;
     const std::string& name = controller_->defaultState();
@@ -91,6 +93,7 @@ void Animator::Restart() {
 }
 
 void Animator::EnterState(int state) {
+    ++changes_;
     state_ = state;
     stateTime_ = 0.0;
     atStateStart_ = true;
@@ -142,15 +145,19 @@ int Animator::ParameterIndex(std::int32_t id, AnimatorParameterType type) const 
 void Animator::SetBool(std::string_view name, bool value) {
     if (!Ready())
         return;
-    if (const int i = ParameterIndex(name, AnimatorParameterType::Bool); i >= 0)
+    if (const int i = ParameterIndex(name, AnimatorParameterType::Bool); i >= 0) {
         values_[i] = value;
+        ++changes_;
+    }
 }
 
 void Animator::SetBool(std::int32_t id, bool value) {
     if (!Ready())
         return;
-    if (const int i = ParameterIndex(id, AnimatorParameterType::Bool); i >= 0)
+    if (const int i = ParameterIndex(id, AnimatorParameterType::Bool); i >= 0) {
         values_[i] = value;
+        ++changes_;
+    }
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -170,29 +177,37 @@ bool Animator::GetBool(std::int32_t id) const {
 void Animator::SetTrigger(std::string_view name) {
     if (!Ready())
         return;
-    if (const int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0)
+    if (const int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0) {
         values_[i] = true;
+        ++changes_;
+    }
 }
 
 void Animator::SetTrigger(std::int32_t id) {
     if (!Ready())
         return;
-    if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger); i >= 0)
+    if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger); i >= 0) {
         values_[i] = true;
+        ++changes_;
+    }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     if (!Ready())
         return;
-    if (const int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0)
+    if (const int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0) {
         values_[i] = false;
+        ++changes_;
+    }
 }
 
 void Animator::ResetTrigger(std::int32_t id) {
     if (!Ready())
         return;
-    if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger); i >= 0)
+    if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger); i >= 0) {
         values_[i] = false;
+        ++changes_;
+    }
 }
 
 // --- states -------------------------------------------------------------------------------------
@@ -249,12 +264,21 @@ void Animator::OnDisable() {
 void Animator::OnUpdate() {
     if (!controller_ || state_ < 0)
         return;
+    // In a state without a clip nothing moves and nothing can change until a parameter, the state or
+    // the controller does: most animators (coins waiting to be collected) sit there all level long.
+    if (settledAt_ == changes_)
+        return;
+    bool moved = false;
     for (const ResolvedTransition& t : transitions_)
-        if (TryTransition(t))
+        if (TryTransition(t)) {
+            moved = true;
             break;
+        }
     const float dt =
         updateMode_ == AnimatorUpdateMode::Unscaled ? time().unscaledDeltaTime() : time().deltaTime();
     Advance(dt);
+    if (!moved && state_ >= 0 && !controller_->states()[state_].clip)
+        settledAt_ = changes_;
 }
 
 bool Animator::Holds(const ResolvedCondition& condition) const {

@@ -131,6 +131,8 @@ private:
     std::vector<ResolvedTransition> transitions_;
     int state_ = -1;
     double stateTime_ = 0.0;     ///< seconds of clip time since the state was entered
+    std::uint64_t changes_ = 1;     ///< counts changes of the parameters, the state and the controller
+    std::uint64_t settledAt_ = 0;   ///< changes_ when a clip-less state last had nothing left to do
     bool atStateStart_ = true;   ///< events at the state's time 0 are still due
     std::uint64_t entries_ = 0;  ///< counts state entries, so event callbacks that switch state end the pass
     bool restartOnEnable_ = false;

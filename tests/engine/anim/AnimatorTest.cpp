@@ -144,6 +144,40 @@ TEST_F(AnimatorTest, ABoolDrivesTransitionsBothWays) {
     }
 }
 
+TEST_F(AnimatorTest, AClipLessStateAtRestStillAnswersEveryLaterChange) {
+    // A waiting coin: an empty "Idle" it leaves by a trigger, a bool or Play, however long it waited.
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"trigger", [](Animator& a) { a.SetTrigger("Collected"); }, "Collected"},
+        {"trigger by id", [](Animator& a) { a.SetTrigger(Animator::StringToHash("Collected")); }, "Collected"},
+        {"bool", [](Animator& a) { a.SetBool("Shown", true); }, "Shown"},
+        {"play", [](Animator& a) { a.Play("Shown"); }, "Shown"},
+        {"new controller", [](Animator& a) {
+             auto other = std::make_shared<AnimatorController>();
+             other->AddState("Elsewhere", nullptr);
+             a.SetController(other);
+         }, "Elsewhere"},
+    };
+    for (const Case& c : cases) {
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddTrigger("Collected").AddBool("Shown");
+        controller->AddState("Idle", nullptr).AddState("Collected", MakeClip("collected", 0.5f));
+        controller->AddState("Shown", nullptr);
+        controller->AddTransition("Idle", "Collected").WhenTrigger("Collected");
+        controller->AddTransition("Idle", "Shown").WhenBool("Shown", true);
+        Start(controller);
+        Frames(120, 1.0f / 60.0f);
+        ASSERT_EQ(animator.currentStateName(), "Idle") << c.name;
+        c.change(animator);
+        Frames(2, 1.0f / 60.0f);
+        EXPECT_EQ(animator.currentStateName(), c.expected) << c.name;
+    }
+}
+
 TEST_F(AnimatorTest, FromAnyStateATriggerRestartsTheStateButAHeldBoolDoesNot) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddTrigger("Pressed").AddBool("Hidden");

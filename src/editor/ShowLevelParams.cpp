@@ -1,5 +1,7 @@
 #include "editor/ShowLevelParams.h"
 
+#include "engine/core/Wait.h"
+
 #include <cmath>
 
 #include "core/DestroyActionChannel.h"
@@ -61,7 +63,15 @@ void ShowLevelParams::OnCreate() {
     _textStyle.textColor = {1.0f, 0.0f, 0.0f, 1.0f};
     // Each line is one line: at 28 px most of them are wider than their 100 px rect.
     _textStyle.wrap = false;
-    Invoke(kCountDelaySeconds, [this] { CountItems(); });
+    StartRoutine(CountWhenLaidOut());
+}
+
+Engine::Routine ShowLevelParams::CountWhenLaidOut() {
+    // The level is laid out in the scene's first frames. A long first frame (art rasterised while the
+    // scene loads) would otherwise use up the delay before there is anything to count.
+    for (int frame = 0; frame < kFramesBeforeCounting; ++frame) co_await Engine::Wait::NextFrame();
+    co_await Engine::Wait::Seconds(kCountDelaySeconds);
+    CountItems();
 }
 
 void ShowLevelParams::Reset() {

@@ -75,6 +75,8 @@ public:
 
     /// Counts the level's content: coins, cups and breakable objects present and active now.
     void CountItems();
+    /// Frames of the scene that pass before the count's delay starts: the level is laid out by then.
+    static constexpr int kFramesBeforeCounting = 3;
     /// Sets the counters of what the player did, and the clock, to 0 and starts the clock.
     void Reset();
     /// The nine lines in drawing order ("TIME: 15", "COINS: 3 / 40", …).
@@ -91,6 +93,7 @@ public:
 
     /// Resets, builds the style and schedules the level count.
     void OnCreate() override;
+
     /// Listens to the channels that are set.
     void OnEnable() override;
     /// Stops listening.
@@ -99,6 +102,9 @@ public:
     void OnUpdate() override;
     /// Draws the lines while shown.
     void OnGui(Engine::ImmediateGui& gui) override;
+
+private:
+    Engine::Routine CountWhenLaidOut();
 };
 
 template <class T>

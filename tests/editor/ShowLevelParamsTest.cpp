@@ -191,6 +191,16 @@ TEST_F(ShowLevelParamsTest, TheLevelIsCountedOnceAfterTheDelayFromWhatIsActiveTh
     EXPECT_THAT(counts, ElementsAre("[CountItems] 4"));
 }
 
+TEST_F(ShowLevelParamsTest, ALongFirstFrameDoesNotLetTheCountRunBeforeTheLevelIsLaidOut) {
+    ShowLevelParams& overlay = Overlay();
+    // Loading art can make the scene's first frame as long as the largest frame step.
+    test_.runtime().Frame(0.34f);
+    Engine::GameObject& coin = test_.CreateObject("Coin");
+    coin.AddComponent<CollectableController>()._type = CollectableType::COIN;
+    test_.StepSeconds(0.5f);
+    EXPECT_EQ(overlay._allCoins, 1.0f) << "the coins laid out on the next frames are counted";
+}
+
 TEST_F(ShowLevelParamsTest, ShownItDrawsNineRedLinesInTheTopLeftCorner) {
     ShowLevelParams& overlay = Overlay(true);
     channels_.itemCollect->RaiseEvent(2, CollectableType::COIN);
@@ -240,7 +250,10 @@ TEST(ShowLevelParamsGameTest, TheOverlayAgreesWithTheLevelAndTheTaskTally) {
     game.PlayLevel(GameEpisode::E01, 6);
     Engine::Scene& scene = game.runtime().scenes().GetActiveScene();
     ASSERT_EQ(scene.name(), "GameScene");
-    ShowLevelParams& overlay = ShowLevelParams::Install(scene, game.channels(), true);
+    // The scene's own overlay, as a level built by the game scene builder has it.
+    ShowLevelParams* built = game.runtime().FindObjectOfType<ShowLevelParams>();
+    ASSERT_NE(built, nullptr);
+    ShowLevelParams& overlay = *built;
     GameController::Instance->StartGame();
     game.runtime().time().SetTimeScale(1.0f);
     game.test().StepSeconds(0.5f);
@@ -293,6 +306,7 @@ TEST(ShowLevelParamsGameTest, TheOverlayAgreesWithTheLevelAndTheTaskTally) {
     game.test().StepSeconds(2.0f);
     EXPECT_EQ(overlay._timeElapsed, stoppedAt);
 
+    ShowLevelParams::ShowIn(game.runtime(), true);
     Engine::UiSystem& ui = Engine::UiSystem::Of(game.runtime());
     ui.RunGui();
     int overlayLines = 0;

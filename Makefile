@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build release bench validate clean
+.PHONY: play test deps build release bench validate clean asan fuzz soak
 
 deps:
 	@bash scripts/install-deps.sh
@@ -25,6 +25,26 @@ validate: build
 
 bench: release
 	./build/release/tamberlo_bench
+
+# The whole suite under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; any report
+# fails its test. The soak, monkey and kill tests run their quick length (TAMBERLO_SOAK=quick).
+asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	TAMBERLO_SOAK=quick ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --preset asan -j $(JOBS)
+
+# Every libFuzzer harness in fuzz/ for FUZZ_SECONDS each (default 60), built with clang.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DTAMBERLO_WERROR=OFF -DTAMBERLO_SANITIZE=ON -DTAMBERLO_FUZZ=ON >/dev/null
+	cmake --build build/fuzz --target fuzzers -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
+
+# The long soak: a thousand scene switches, half an hour of the monkey, two thousand kills.
+soak: build
+	TAMBERLO_SOAK=full ./build/default/tamberlo_tests --gtest_filter='SceneSwitchSoakTest.*:MonkeyTest.*:KillDuringPlayTest.*'
 
 clean:
 	rm -rf build

@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include "AllocationCounter.h"
 #include "content/GameContent.h"
 #include "content/LevelCatalogueLoader.h"
 #include "core/GameController.h"
@@ -66,7 +67,11 @@ struct PlayingLevel {
 
 void BM_LevelFrame(benchmark::State& state) {
     PlayingLevel level("E01-05");
+    const std::int64_t allocationsBefore = Bench::AllocationCount();
     for (auto _ : state) level.Frame();
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - allocationsBefore),
+                           benchmark::Counter::kAvgIterations);
     state.SetLabel("game frame: logic + physics at 60 fps, 0.02 s steps");
 }
 BENCHMARK(BM_LevelFrame);

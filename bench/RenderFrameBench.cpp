@@ -3,11 +3,14 @@
 // (`xvfb-run -a ./build/release/tamberlo_bench`); without one it is skipped with a message.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "content/GameContent.h"
 #include "content/LevelCatalogueLoader.h"
 #include "core/GameController.h"
@@ -34,6 +37,14 @@ double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
+}
+
+// User and system time of all the process's threads so far, milliseconds.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](timeval t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 void BM_RenderedLevelFrame1080p(benchmark::State& state) {
@@ -84,6 +95,8 @@ void BM_RenderedLevelFrame1080p(benchmark::State& state) {
 
         std::vector<double> frameMs;
         frameMs.reserve(kMeasuredFrames);
+        const double cpuBefore = ProcessCpuMs();
+        const std::int64_t allocationsBefore = Bench::AllocationCount();
         for (auto _ : state) {
             frameMs.clear();
             for (int i = 0; i < kMeasuredFrames; ++i) {
@@ -94,6 +107,11 @@ void BM_RenderedLevelFrame1080p(benchmark::State& state) {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             }
         }
+        // Every thread's processor time (the software rasteriser draws on many): steadier than the
+        // wall clock on a loaded machine.
+        state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpuBefore) / kMeasuredFrames;
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(Bench::AllocationCount() - allocationsBefore) / kMeasuredFrames;
         state.counters["median_ms"] = Percentile(frameMs, 0.5);
         state.counters["p99_ms"] = Percentile(frameMs, 0.99);
         state.counters["max_ms"] = Percentile(frameMs, 1.0);

@@ -16,7 +16,15 @@
 #include "devtools/DirectLevelStart.h"
 #include "devtools/InputScript.h"
 #include "devtools/InputScriptPlayer.h"
+#include "devtools/HeadlessLevelRun.h"
 #include "devtools/LevelId.h"
+#include "devtools/ReplayClock.h"
+#include "devtools/ReplayRecorder.h"
+#include "core/GameChannels.h"
+#include "core/GameEndedChannel.h"
+#include "core/GameSettings.h"
+#include "core/GameStateChannel.h"
+#include "core/ItemCollectChannel.h"
 #include "ui/game/popups/StartGamePopup.h"
 #include "core/GameController.h"
 #include "core/PersistManager.h"
@@ -121,12 +129,34 @@ int WindowedGame::Run(const AppOptions& options) {
     int frames = 0;
     bool statsShown = options.stats;
     Autopilot autopilot;
+    // A recorded run: from the level request on, the frames, the presses and the line a headless
+    // run prints, so that --replay can be checked against it.
+    ReplayRecorder recorder;
+    HeadlessLevelRun::Outcome outcome;
+    std::optional<double> playStart;
+    bool recordedEnd = false;
+    const GameChannels channels = GameChannels::FindIn(runtime.assets());
+    auto finishRecording = [&] {
+        if (!recorder.recording()) return;
+        recorder.Stop();
+        outcome.playSeconds = playStart ? static_cast<float>(runtime.time().time() - *playStart) : 0.0f;
+        if (GameController::Instance) {
+            if (const GameEndResult* result = GameController::Instance->GetGameEndResult()) outcome.result = *result;
+        }
+        recorder.file().result = outcome.ToJsonLine();
+        std::printf("%s\n", recorder.file().result.c_str());
+        std::fflush(stdout);
+        std::string error;
+        if (!recorder.file().Save(options.record, error)) Engine::Log::Error(error);
+    };
     while (true) {
         if (player) {
             player->BeforeFrame(runtime);
             if (player->quitRequested()) break;
         }
+        recorder.BeforeFrame(runtime);
         if (!app.RunFrame(runtime)) break;
+        recorder.AfterFrame(runtime);
         ++frames;
         if (Engine::Input::Of(runtime).KeyPressed(SDLK_F3)) statsShown = !statsShown;
         Editor::ShowLevelParams::ShowIn(runtime, statsShown);
@@ -143,13 +173,48 @@ int WindowedGame::Run(const AppOptions& options) {
             }
         }
         if (directLevel) {
-            // A level asked for by name goes straight in: no promo first.
-            if (AdController* promo = runtime.FindObjectOfType<AdController>(); promo && !promo->leaving()) promo->Skip();
-            if (runtime.scenes().sceneCount() >= 2 && DirectLevelStart::Request(*directLevel, options.vehicle))
+            // A level asked for by name does not sit through the promo: it is skipped as a player
+            // would, once its skip button is there (a launch past the promo shows none and waits 1 s).
+            if (AdController* promo = runtime.FindObjectOfType<AdController>();
+                promo && !promo->leaving() && promo->_skipButton && promo->_skipButton->activeInHierarchy())
+                promo->Skip();
+            if (runtime.scenes().sceneCount() >= 2 && DirectLevelStart::Request(*directLevel, options.vehicle)) {
+                if (!options.record.empty()) {
+                    const std::uint64_t replaySeed = options.seedGiven ? options.seed : 1;
+                    ReplayClock::Restart(runtime, replaySeed);
+                    recorder.Begin(channels, *directLevel, GameSettings::GetVehicleSetIndex(),
+                                   GameSettings::GetVehicleTransportableSetIndex(), replaySeed);
+                    outcome.level = *directLevel;
+                    if (channels.itemCollect)
+                        channels.itemCollect->ItemCollected.AddFunction(&outcome, [&outcome](int amount, CollectableType type) {
+                            if (type == CollectableType::COIN) outcome.coins += amount;
+                        });
+                    if (channels.gameEnded)
+                        channels.gameEnded->GameEnded.AddFunction(&outcome, [&outcome](GameEndedStatus status) {
+                            if (!outcome.endStatus && GameController::GameStateValue() == GameState::STATE_PLAY)
+                                outcome.endStatus = status;
+                        });
+                    if (channels.gameState)
+                        channels.gameState->GameStateChanged.AddFunction(&outcome, [&](GameState current, GameState previous) {
+                            if (!playStart && current == GameState::STATE_PLAY && previous == GameState::STATE_BEFORE_PLAY)
+                                playStart = runtime.time().time();
+                        });
+                }
                 directLevel.reset();
+            }
+        }
+        if (recorder.recording() && !recordedEnd && GameController::Instance &&
+            GameController::GameStateValue() == GameState::STATE_ENDED) {
+            recordedEnd = true;
+            finishRecording();
+            break;
         }
         if (options.quitAfterFrames > 0 && frames >= options.quitAfterFrames) break;
     }
+    finishRecording();
+    if (channels.itemCollect) channels.itemCollect->ItemCollected.RemoveFunction(&outcome);
+    if (channels.gameEnded) channels.gameEnded->GameEnded.RemoveFunction(&outcome);
+    if (channels.gameState) channels.gameState->GameStateChanged.RemoveFunction(&outcome);
     if (!options.screenshot.empty() && !app.Screenshot(options.screenshot))
         Engine::Log::Error("The screenshot could not be saved to " + options.screenshot);
     app.Detach();

@@ -1,11 +1,17 @@
 #include "devtools/Autopilot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameController.h"
 #include "core/VehicleSteeringChannel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "core/GameLevelData.h"
+#include "core/LevelTaskType.h"
 #include "vehicle/VehicleController.h"
+#include "vehicle/VehicleEvolutionController.h"
 #include "vehicle/VehicleSteeringButton.h"
 
 namespace Tamberlo {
@@ -37,6 +43,22 @@ void Autopilot::Set(Engine::Runtime& runtime, VehicleButtonType type, bool press
     if (auto* channel = game->currentVehicleController->_vehicleSteeringChannel) channel->RaiseEvent(type, pressed);
 }
 
+void Autopilot::FlipsWanted(const VehicleController& vehicle, int& back, int& front) const {
+    back = 0;
+    front = 0;
+    GameController* game = GameController::Instance;
+    if (!game || !game->currentGameLevelData) return;
+    for (const LevelTask& task : game->currentGameLevelData->levelTasks.levelTasks) {
+        const int wanted = static_cast<int>(std::ceil(std::max(task.minimalValueToAchieve, task.starThreeThreshold)));
+        if (task.taskType == LevelTaskType::TASK_EVO_BACKFLIP) back = std::max(back, wanted);
+        if (task.taskType == LevelTaskType::TASK_EVO_FRONTFLIP) front = std::max(front, wanted);
+    }
+    if (const auto* evolution = vehicle.GetComponent<VehicleEvolutionController>()) {
+        back = std::max(0, back - evolution->backFlipCount);
+        front = std::max(0, front - evolution->frontFlipCount);
+    }
+}
+
 void Autopilot::Drive(Engine::Runtime& runtime) {
     GameController* game = GameController::Instance;
     VehicleController* vehicle = game ? game->currentVehicleController : nullptr;
@@ -51,6 +73,37 @@ void Autopilot::Drive(Engine::Runtime& runtime) {
         Set(runtime, VehicleButtonType::FRONT, false);
         Set(runtime, VehicleButtonType::BOOST, false);
         Set(runtime, VehicleButtonType::BACK, true);
+        return;
+    }
+
+    // Unwrapped turn since take-off, so that a whole flip can be told from a level landing.
+    float turn = angle - lastAngle_;
+    if (turn > 180.0f) turn -= 360.0f;
+    if (turn < -180.0f) turn += 360.0f;
+    lastAngle_ = angle;
+    if (vehicle->fly) {
+        airSeconds_ += dt;
+        airTurn_ += turn;
+    } else {
+        airSeconds_ = 0.0f;
+        airTurn_ = 0.0f;
+        flipDirection_ = 0;
+    }
+    if (vehicle->fly && flipDirection_ == 0 && airSeconds_ >= kFlipStartSeconds && reverseTime_ <= 0.0f) {
+        int backWanted = 0;
+        int frontWanted = 0;
+        FlipsWanted(*vehicle, backWanted, frontWanted);
+        if (backWanted > 0) {
+            flipDirection_ = 1;
+        } else if (frontWanted > 0) {
+            flipDirection_ = -1;
+        }
+    }
+    if (flipDirection_ != 0 && airTurn_ * static_cast<float>(flipDirection_) < kFlipTurnDegrees) {
+        // The front pedal turns the nose up (counter-clockwise), the back pedal down.
+        Set(runtime, VehicleButtonType::BOOST, false);
+        Set(runtime, VehicleButtonType::BACK, flipDirection_ < 0);
+        Set(runtime, VehicleButtonType::FRONT, flipDirection_ > 0);
         return;
     }
 

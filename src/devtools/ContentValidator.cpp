@@ -13,6 +13,7 @@
 #include "core/GameLevelsData.h"
 #include "core/LevelTaskType.h"
 #include "core/Lang.h"
+#include "devtools/RouteContentCheck.h"
 #include "engine/data/JsonDocument.h"
 #include "presentation/lang/LanguageChoice.h"
 #include "presentation/lang/TranslationAudit.h"
@@ -111,7 +112,15 @@ public:
                                                   " (first at line " + std::to_string(it->second) +
                                                   "); the lookup finds only the first");
                 }
+                const int running = RunningLevelNumber(*levelNum);
+                if (const auto raw = IntMember(level, "rawLevelNum"); raw && *raw != running) {
+                    Report(path / "rawLevelNum", "rawLevelNum " + std::to_string(*raw) + " should be " +
+                                                     std::to_string(running) + ", level " +
+                                                     std::to_string(*levelNum) + " of " + ToString(episode_) +
+                                                     " counted across the episodes");
+                }
             }
+            currentLevel_ = IntMember(level, "levelNum");
             CheckTasks(level, path);
             CheckTiles(level, path);
         }
@@ -126,6 +135,13 @@ public:
     }
 
 private:
+    // Raw numbers run on across the episodes: E02's first level is 21.
+    int RunningLevelNumber(int levelNum) const {
+        int episodesBefore = 0;
+        while (kEpisodes[episodesBefore] != episode_) ++episodesBefore;
+        return episodesBefore * kLevelsPerEpisode + levelNum;
+    }
+
     void Report(const Pointer& at, const std::string& message) {
         problems_.push_back(document_.Describe(at, message));
     }
@@ -168,17 +184,45 @@ private:
                                                  "\" must not be negative, found " + Number(*values[k]));
             }
         }
-        for (std::size_t k = 1; k + 1 < values.size(); ++k) {
-            if (values[k] && values[k + 1] && *values[k] > *values[k + 1]) {
-                Report(path / kValueKeys[k + 1], std::string("star thresholds must not fall: ") +
-                                                     kValueKeys[k] + " " + Number(*values[k]) + " is above " +
-                                                     kValueKeys[k + 1] + " " + Number(*values[k + 1]));
+        if (type == LevelTaskType::TASK_TIME_LIMIT) {
+            CheckTimeThresholds(task, path, values);
+        } else {
+            for (std::size_t k = 1; k + 1 < values.size(); ++k) {
+                if (values[k] && values[k + 1] && *values[k] > *values[k + 1]) {
+                    Report(path / kValueKeys[k + 1], std::string("star thresholds must not fall: ") +
+                                                         kValueKeys[k] + " " + Number(*values[k]) + " is above " +
+                                                         kValueKeys[k + 1] + " " + Number(*values[k + 1]));
+                }
             }
         }
         const bool needsTarget = type == LevelTaskType::TASK_TIME_LIMIT || IsCountingTask(type);
         if (needsTarget && values[0] && *values[0] <= 0.0) {
             Report(Member(task, "minimalValueToAchieve") ? path / "minimalValueToAchieve" : path,
                    "a " + ToString(type) + " task needs a minimalValueToAchieve above 0");
+        }
+    }
+
+    // Less time is better: authored thresholds of a time limit may only shrink from one star to three,
+    // and none may allow more time than the limit itself.
+    void CheckTimeThresholds(const json& task, const Pointer& path, const std::array<std::optional<double>, 4>& values) {
+        static constexpr const char* kStarKeys[] = {"starOneThreshold", "starTwoThreshold", "starThreeThreshold"};
+        std::optional<double> previous;
+        const char* previousKey = nullptr;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (Member(task, kStarKeys[k]) == nullptr || !values[k + 1])
+                continue;
+            const double value = *values[k + 1];
+            if (values[0] && *values[0] > 0.0 && value > *values[0]) {
+                Report(path / kStarKeys[k], std::string("a time limit's ") + kStarKeys[k] + " " + Number(value) +
+                                                " allows more than the limit " + Number(*values[0]));
+            }
+            if (previous && value > *previous) {
+                Report(path / kStarKeys[k], std::string("a time limit's thresholds must not rise: ") + previousKey +
+                                                " " + Number(*previous) + " is below " + kStarKeys[k] + " " +
+                                                Number(value));
+            }
+            previous = value;
+            previousKey = kStarKeys[k];
         }
     }
 
@@ -209,6 +253,13 @@ private:
         if (!inserted) {
             Report(cupPath, "episode " + ToString(episode_) + " offers " + ToString(*cup) +
                                 " more than once (first at line " + std::to_string(it->second) + ")");
+        }
+        if (currentLevel_) {
+            const auto [other, first] = cupLevels_.emplace(*currentLevel_, *cup);
+            if (!first && other->second != *cup) {
+                Report(cupPath, ToString(*cup) + " is offered on level " + std::to_string(*currentLevel_) +
+                                    " beside " + ToString(other->second) + "; each cup needs a level of its own");
+            }
         }
     }
 
@@ -272,6 +323,8 @@ private:
     GameEpisode episode_;
     std::vector<std::string>& problems_;
     std::map<EpisodeItemType, int> cupLines_;
+    std::map<int, EpisodeItemType> cupLevels_;
+    std::optional<int> currentLevel_;
 };
 
 }  // namespace
@@ -286,6 +339,7 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
         if (document.IsValid())
             EpisodeChecker(document, episode, problems).Run();
     }
+    RouteContentCheck::Run(assetDir, problems);
     std::vector<std::string> codes;
     for (std::int32_t i = 0; i < kLangCount; ++i) codes.push_back(ToString(static_cast<Lang>(i)));
     const std::vector<std::string_view> codeViews(codes.begin(), codes.end());

@@ -1,6 +1,10 @@
 #include "devtools/HeadlessLevelRun.h"
 
 #include "devtools/DirectLevelStart.h"
+#include "devtools/ReplayClock.h"
+#include "devtools/ReplayFile.h"
+#include "devtools/ReplayPlayer.h"
+#include "devtools/ReplayRecorder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,10 +12,14 @@
 #include "content/GameContent.h"
 #include "core/GameChannels.h"
 #include "core/GameController.h"
+#include "core/GameLevelData.h"
 #include "core/GameSettings.h"
 #include "core/LevelTaskType.h"
 #include "core/PersistManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "objects/CollectableController.h"
+#include "vehicle/VehicleController.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/render/RenderSystem.h"
@@ -95,40 +103,84 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
         loop.StepUntil([&] { return runtime.scenes().sceneCount() == 2; }, kSetUpFrameLimit);
 
         GameSettings::SHOW_START_GAME_POPUP = true;
-        if (!loop.StepUntil([&] { return DirectLevelStart::Request(settings.level, settings.vehicle); },
-                            kSetUpFrameLimit)) {
+        const ReplayFile* replay = settings.replay;
+        const LevelId level = replay ? replay->level : settings.level;
+        outcome.level = level;
+        std::optional<int> vehicle = settings.vehicle;
+        if (replay) {
+            GameSettings::SetVehicleIndex(replay->vehicle);
+            GameSettings::SetVehicleTransportableIndex(replay->cargoVehicle);
+            vehicle.reset();
+        }
+        if (!loop.StepUntil([&] { return DirectLevelStart::Request(level, vehicle); }, kSetUpFrameLimit)) {
             error = "the menu did not come up";
             return std::nullopt;
         }
-        const bool ready = loop.StepUntil(
+        const std::uint64_t seed = replay ? replay->seed : settings.seed;
+        ReplayClock::Restart(runtime, seed);
+        if (settings.recorder)
+            settings.recorder->Begin(channels, level, GameSettings::GetVehicleSetIndex(),
+                                     GameSettings::GetVehicleTransportableSetIndex(), seed);
+        std::optional<ReplayPlayer> player;
+        std::int64_t framesDone = 0;
+        // Actions due at a boundary are carried out as soon as it is reached, before anything looks
+        // at the game, as the player's would have been.
+        if (replay) player.emplace(*replay).Apply(runtime, framesDone);
+        auto step = [&] {
+            const float seconds = replay ? replay->FrameSeconds(framesDone) : kFrameSeconds;
+            if (settings.recorder) settings.recorder->BeforeFrame(runtime);
+            runtime.Frame(seconds);
+            ++framesDone;
+            if (settings.recorder) settings.recorder->AfterFrame(runtime);
+            if (player) player->Apply(runtime, framesDone);
+        };
+        auto stepUntil = [&](const std::function<bool()>& done, int limit) {
+            for (int i = 0; i < limit; ++i) {
+                if (done()) return true;
+                step();
+            }
+            return done();
+        };
+        const bool ready = stepUntil(
             [] { return GameController::Instance && GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY; },
             kSetUpFrameLimit);
         if (!ready || !GameController::Instance->currentGameLevelData) {
-            error = "level " + settings.level.ToString() + " could not be set up";
+            error = "level " + level.ToString() + " could not be set up";
             return std::nullopt;
         }
 
-        // The start popup's play button, as the player would press it; without a popup, what it does.
-        loop.StepUntil([&] { return runtime.FindObjectOfType<StartGamePopup>() != nullptr; }, 60);
-        if (StartGamePopup* popup = runtime.FindObjectOfType<StartGamePopup>()) {
-            popup->OnPlayButtonPressed();
-        } else {
-            runtime.time().SetTimeScale(1.0f);
-            GameController::Instance->StartGame();
+        if (!player) {
+            // The start popup's play button, as the player would press it; without a popup, what it does.
+            stepUntil([&] { return runtime.FindObjectOfType<StartGamePopup>() != nullptr; }, 60);
+            if (StartGamePopup* popup = runtime.FindObjectOfType<StartGamePopup>()) {
+                popup->OnPlayButtonPressed();
+            } else {
+                runtime.time().SetTimeScale(1.0f);
+                GameController::Instance->StartGame();
+            }
         }
-        if (!loop.StepUntil([] { return GameController::GameStateValue() == GameState::STATE_PLAY; }, kSetUpFrameLimit)) {
-            error = "level " + settings.level.ToString() + " did not start";
+        if (!stepUntil([] { return GameController::GameStateValue() == GameState::STATE_PLAY; }, kSetUpFrameLimit)) {
+            error = "level " + level.ToString() + " did not start";
             return std::nullopt;
         }
         const double playStart = runtime.time().time();
+        if (const GameLevelData* data = GameController::Instance->currentGameLevelData)
+            outcome.tasks = data->levelTasks.levelTasks;
+        for (CollectableController* item : runtime.BehavioursOfType<CollectableController>())
+            if (item->live() && item->_type == CollectableType::COIN) ++outcome.coinsPlaced;
+        if (const Engine::GameObject* finish = runtime.Find("Finish(Clone)");
+            finish && GameController::Instance->currentVehicleController)
+            outcome.lengthMetres = finish->transform().position().x -
+                                   GameController::Instance->currentVehicleController->transform().position().x;
         // Bounded by frames too: a frozen or slowed game must not keep the run going forever.
         const long long frameLimit = static_cast<long long>(settings.maxSeconds / kFrameSeconds) * 20 + 600;
         for (long long frame = 0; frame < frameLimit && GameController::Instance &&
                                   GameController::GameStateValue() != GameState::STATE_ENDED &&
                                   runtime.time().time() - playStart < settings.maxSeconds;
              ++frame) {
-            loop.Step(1);
-            if (settings.driver && GameController::GameStateValue() == GameState::STATE_PLAY) settings.driver(runtime);
+            step();
+            if (!player && settings.driver && GameController::GameStateValue() == GameState::STATE_PLAY)
+                settings.driver(runtime);
         }
         outcome.playSeconds = static_cast<float>(runtime.time().time() - playStart);
         if (GameController::Instance) {
@@ -136,6 +188,10 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
         }
         channels.itemCollect->ItemCollected.RemoveFunction(&outcome);
         channels.gameEnded->GameEnded.RemoveFunction(&outcome);
+        if (settings.recorder) {
+            settings.recorder->Stop();
+            settings.recorder->file().result = outcome.ToJsonLine();
+        }
     }
     outcome.errors = log.Texts(Engine::LogLevel::Error);
     return outcome;

@@ -9,6 +9,7 @@
 
 #include "core/GameEndResult.h"
 #include "core/GameEndedStatus.h"
+#include "core/LevelTask.h"
 #include "devtools/LevelId.h"
 
 namespace Tamberlo::Engine {
@@ -17,8 +18,13 @@ class Runtime;
 
 namespace Tamberlo {
 
-/// Plays one level without a window at a fixed 60 frames per second of game time and reports how
-/// it went. Same settings, same outcome: nothing in it depends on wall-clock time.
+class ReplayFile;
+class ReplayRecorder;
+
+/// Plays one level without a window at a fixed 60 frames per second of game time (or at the frame
+/// lengths of a recorded run) and reports how it went. Same settings, same outcome: nothing in it
+/// depends on wall-clock time. The random sequence and the physics clock restart when the level is
+/// asked for (ReplayClock), the common point of every recorded run.
 class HeadlessLevelRun {
 public:
     /// Called once per frame during play (after the frame), e.g. by the autopilot.
@@ -32,6 +38,10 @@ public:
         float maxSeconds = 300.0f;          ///< game seconds of play before the run gives up
         std::filesystem::path assetDir;     ///< content folder
         Driver driver;                      ///< presses the driving buttons; none: nobody drives
+        ReplayRecorder* recorder = nullptr; ///< records the run from the moment the level is asked for
+        /// Plays this recorded run back instead: its level, vehicles, seed, frame lengths and
+        /// actions (level, vehicle, seed and driver above are then not used).
+        const ReplayFile* replay = nullptr;
     };
 
     /// How it went.
@@ -41,6 +51,9 @@ public:
         std::optional<GameEndResult> result;            ///< the verdict; none when it did not end
         float playSeconds = 0.0f;                       ///< game seconds from the start of play
         int coins = 0;                                  ///< coins picked up
+        int coinsPlaced = 0;                            ///< coins in the level when play began
+        std::vector<LevelTask> tasks;                   ///< the level's tasks as set up at the start of play
+        float lengthMetres = 0.0f;                      ///< from the vehicle's start to the finish line, metres (0: no finish)
         std::vector<std::string> errors;                ///< error lines logged during the run
         /// One JSON line: episode, level, status, verdict, stars, tasks, play time, coins.
         std::string ToJsonLine() const;

@@ -73,6 +73,22 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 return std::nullopt;
             }
             options.artefactDir = *v;
+        } else if (arg == "--levels-doc") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "option --levels-doc needs a file";
+                return std::nullopt;
+            }
+            options.levelsDoc = *v;
+        } else if (arg == "--record" || arg == "--replay") {
+            const auto* v = value(i, arg);
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "option " + arg + " needs a file";
+                return std::nullopt;
+            }
+            (arg == "--record" ? options.record : options.replay) = *v;
         } else if (arg == "--lang") {
             const auto* v = value(i, arg);
             if (!v) return std::nullopt;
@@ -139,7 +155,24 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         error = "--input-script plays into the window; it does not go with --headless or --validate";
         return std::nullopt;
     }
-    if (options.mode == Mode::Headless && options.level.empty()) {
+    if (!options.replay.empty()) {
+        // The file says what to play; anything else would make the replay differ from the run.
+        if (!options.record.empty() || !options.level.empty() || options.vehicle || options.seedGiven ||
+            options.autopilot || !options.inputScript.empty() || options.sandbox || options.mode == Mode::Validate) {
+            error = "--replay takes the level, vehicle, seed and input from its file; it goes with no other of these";
+            return std::nullopt;
+        }
+        if (options.mode == Mode::Play) options.mode = Mode::Headless;
+    }
+    if (!options.record.empty() && (options.mode == Mode::Validate || options.sandbox)) {
+        error = "--record records a level run; it does not go with --validate or --sandbox";
+        return std::nullopt;
+    }
+    if (!options.record.empty() && options.level.empty()) {
+        error = "--record needs --level, e.g. --level E01-05";
+        return std::nullopt;
+    }
+    if (options.mode == Mode::Headless && options.level.empty() && options.replay.empty()) {
         error = "--headless needs --level, e.g. --level E01-05";
         return std::nullopt;
     }
@@ -184,6 +217,13 @@ std::string AppOptions::HelpText() {
            "  --validate            check every content file and reference; exit 1 on any problem\n"
            "  --headless --level E01-05 [--vehicle N] [--autopilot] [--max-seconds S]\n"
            "                        play one level without a window and print one JSON line\n"
+           "  --record FILE         with --level (in a window or --headless): write the run to FILE,\n"
+           "                        its frame lengths and driving-button presses; a window run prints\n"
+           "                        the JSON line and quits when the level ends\n"
+           "  --replay FILE         play a recorded run back without a window and print its JSON line;\n"
+           "                        a bad file is refused with file:line: message (exit 2)\n"
+           "  --levels-doc FILE     write a Markdown table of every level to FILE: length, coins placed,\n"
+           "                        tasks, and the par time of its solution in tests/solutions\n"
            "  --help                show this text\n";
 }
 

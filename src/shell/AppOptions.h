@@ -29,6 +29,9 @@ struct AppOptions {
     std::string inputScript;              ///< "--input-script FILE": steps played into the window's input
     std::string artefactDir;              ///< "--artefacts DIR": where relative screenshot paths go, empty: the working folder
     bool sandbox = false;                 ///< "--sandbox": the free-drive sandbox scene instead of the menu
+    std::string record;                   ///< "--record FILE": write the run's frames and button presses to FILE
+    std::string levelsDoc;                ///< "--levels-doc FILE": write the table of every level to FILE
+    std::string replay;                   ///< "--replay FILE": play a recorded run back headless
 
     /// Parses argv; on a bad argument returns nothing and sets error to a message naming it.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -60,7 +60,9 @@ Engine::Routine SceneController::FadeAndSwitchScenes(std::string sceneName, bool
     Engine::Scene& active = scenes.GetActiveScene();
     if (&active != &scenes.persistentScene()) {
         auto unload = scenes.UnloadSceneAsync(active);
-        if (unload) co_await Engine::Wait::Until([unload] { return unload->isDone(); });
+        // No capturing lambda inside the co_await: GCC 12 destroys such a temporary twice when the
+        // routine resumes, freeing the operation it holds.
+        while (unload && !unload->isDone()) co_await Engine::Wait::NextFrame();
     }
     co_await LoadSceneAndSetActive(sceneName);
     if (BackgroundMusic* music = BackgroundMusic::Instance) {
@@ -94,7 +96,7 @@ Engine::Routine SceneController::LoadSceneAndSetActive(std::string sceneName) {
     auto& scenes = runtime().scenes();
     auto load = scenes.LoadSceneAsync(sceneName);
     if (!load) co_return;
-    co_await Engine::Wait::Until([load] { return load->isDone(); });
+    while (!load->isDone()) co_await Engine::Wait::NextFrame();
     Engine::Scene* newest = scenes.GetSceneAt(scenes.sceneCount() - 1);
     if (newest) scenes.SetActiveScene(*newest);
 }

@@ -7,6 +7,7 @@
 #include "content/LevelCatalogueLoader.h"
 #include "core/GameController.h"
 #include "core/GameSettings.h"
+#include "core/LevelTaskType.h"
 #include "devtools/HeadlessLevelRun.h"
 #include "support/GameHarness.h"
 
@@ -38,6 +39,24 @@ TEST(AutopilotTest, WinsTheDrivingTutorialsOfTheFirstEpisode) {
     }
 }
 
+// A level that asks for front flips gets them: the vehicle is turned over in the air and lands on
+// its wheels often enough to meet the count, and the run is a win.
+TEST(AutopilotTest, MakesTheFrontFlipsALevelAsksFor) {
+    std::string error;
+    const auto outcome = HeadlessLevelRun::Run(AutopilotRun("E01-09"), error);
+    ASSERT_TRUE(outcome) << error;
+    ASSERT_TRUE(outcome->result) << outcome->ToJsonLine();
+    bool sawFlipTask = false;
+    for (const auto& task : outcome->result->levelTaskResults) {
+        if (task.taskType != LevelTaskType::TASK_EVO_FRONTFLIP) continue;
+        sawFlipTask = true;
+        EXPECT_TRUE(task.passed) << outcome->ToJsonLine();
+        EXPECT_GE(task.valueAchieved, task.minimalValueToAchieve) << outcome->ToJsonLine();
+    }
+    EXPECT_TRUE(sawFlipTask) << "E01-09 no longer asks for a front flip: " << outcome->ToJsonLine();
+    EXPECT_EQ(outcome->result->status, GameEndResult::Status::WIN) << outcome->ToJsonLine();
+}
+
 // Every first-episode level is driven to the finish; where the tasks are ones driving alone can meet
 // (time, coins, finishing, delivery), the run is also a win.
 struct LevelCase {
@@ -65,9 +84,9 @@ TEST_P(AutopilotLevelTest, ReachesTheFinish) {
 INSTANTIATE_TEST_SUITE_P(FirstEpisode, AutopilotLevelTest,
                          ::testing::Values(LevelCase{1, true}, LevelCase{2, true}, LevelCase{3, true},
                                            LevelCase{4, true}, LevelCase{5, true}, LevelCase{6, true},
-                                           LevelCase{7, false}, LevelCase{8, false}, LevelCase{9, true},
-                                           LevelCase{10, false}, LevelCase{11, true}, LevelCase{12, false},
-                                           LevelCase{13, false}, LevelCase{14, false}, LevelCase{15, true},
+                                           LevelCase{7, false}, LevelCase{8, true}, LevelCase{9, true},
+                                           LevelCase{10, true}, LevelCase{11, true}, LevelCase{12, false},
+                                           LevelCase{13, true}, LevelCase{14, false}, LevelCase{15, true},
                                            LevelCase{16, false}, LevelCase{17, true}, LevelCase{18, true},
                                            LevelCase{19, false}, LevelCase{20, true}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {

@@ -12,28 +12,28 @@
 #include <nlohmann/json.hpp>
 
 #include "content/LevelCatalogueLoader.h"
-#include "content/LevelFixtureFolder.h"
+#include "devtools/ValidationFixture.h"
 
 namespace Tamberlo {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Testing::LevelFixtureFolder;
+using Testing::ValidationFixture;
 
 const char* const kCoinTask =
     "{\"taskType\": \"TASK_COLLECT_COINS\", \"minimalValueToAchieve\": 5, \"starOneThreshold\": 5, "
     "\"starTwoThreshold\": 8, \"starThreeThreshold\": 10}";
 
 std::string LevelWith(int levelNum, const std::string& tasks,
-                      const std::string& tiles = "[{\"tileOrder\": 0, \"tileName\": \"T\"}]") {
+                      const std::string& tiles = ValidationFixture::Route("E02")) {
     return "{\"levelNum\": " + std::to_string(levelNum) +
            ", \"vehicleStartPosition\": [0, 1, 0], \"tasks\": [" + tasks + "], \"tileChain\": " + tiles + "}";
 }
 
 // The valid E02 fixture with some level lines replaced (an empty replacement drops the level).
 std::string EpisodeWith(const std::map<int, std::string>& replaced) {
-    std::istringstream lines(LevelFixtureFolder::ValidEpisode("E02"));
+    std::istringstream lines(ValidationFixture::ValidEpisode("E02"));
     std::string text;
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -51,15 +51,6 @@ const char* const kLanguages[] = {"en", "es", "fr", "de", "pt", "it"};
 
 class ContentValidatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* episode : {"E01", "E02", "E03", "E04"})
-            folder_.Write(episode, LevelFixtureFolder::ValidEpisode(episode));
-        std::filesystem::create_directories(folder_.AssetDir() / "i18n");
-        for (const char* code : kLanguages)
-            std::filesystem::copy_file(LevelCatalogueLoader::DefaultAssetDir() / "i18n" / (std::string(code) + ".json"),
-                                       TableFile(code));
-    }
-
     std::string TableFile(const std::string& code) const {
         return (folder_.AssetDir() / "i18n" / (code + ".json")).string();
     }
@@ -86,7 +77,7 @@ protected:
         return folder_.File("E02") + ":" + std::to_string(lineNumber) + ":" + std::to_string(column + 1);
     }
 
-    LevelFixtureFolder folder_;
+    ValidationFixture folder_;
 };
 
 TEST(ContentValidatorShippedTest, TheShippedContentHasNoProblems) {
@@ -108,7 +99,7 @@ TEST_F(ContentValidatorTest, EachCatalogueFaultIsReportedAtItsPlace) {
     const std::vector<Case> cases = {
         {"a missing level", {{7, ""}}, {{1, "[", 0, "level 7 is missing"}}},
         {"a duplicate level",
-         {{8, LevelFixtureFolder::LevelLine(7)}},
+         {{8, ValidationFixture::LevelLine("E02", 7)}},
          {{9, "7", 0, "duplicate level 7 (first at line 8); the lookup finds only the first"},
           {1, "[", 0, "level 8 is missing"}}},
         {"falling thresholds",
@@ -156,27 +147,61 @@ TEST_F(ContentValidatorTest, EachCatalogueFaultIsReportedAtItsPlace) {
          {{3, "\"CUP_SILVER\"", 0,
            "only a TASK_COLLECT_EPISODE_ITEM task names a cup; this TASK_EMPTY task has CUP_SILVER"}}},
         {"a cup tier offered twice",
-         {{15, LevelFixtureFolder::LevelLine(15, "CUP_BRONZE")}},
+         {{15, ValidationFixture::LevelLine("E02", 15, "CUP_BRONZE")}},
          {{16, "\"CUP_BRONZE\"", 0, "episode E02 offers CUP_BRONZE more than once (first at line 6)"},
           {1, "[", 0, "episode E02 offers no CUP_GOLD"}}},
+        {"two cups on one level",
+         {{10, ""},
+          {5, LevelWith(5,
+                        "{\"taskType\": \"TASK_COLLECT_EPISODE_ITEM\", \"minimalValueToAchieve\": 1, "
+                        "\"collectItemType\": \"CUP_BRONZE\"}, {\"taskType\": \"TASK_COLLECT_EPISODE_ITEM\", "
+                        "\"minimalValueToAchieve\": 1, \"collectItemType\": \"CUP_SILVER\"}",
+                        ValidationFixture::Route("E02", "\"customObjects\": [{\"prefabName\": \"CupBronze\"}, "
+                                                        "{\"prefabName\": \"CupSilver\"}]"))}},
+         {{6, "\"TASK_COLLECT_EPISODE_ITEM\"", 1,
+           "second TASK_COLLECT_EPISODE_ITEM task in this level: only the later one is tallied and judged"},
+          {6, "\"CUP_SILVER\"", 0, "CUP_SILVER is offered on level 5 beside CUP_BRONZE; each cup needs a level of its own"},
+          {1, "[", 0, "level 10 is missing"}}},
         {"a tile out of order",
          {{2,
-           LevelWith(2, coinTask,
-                     "[{\"tileOrder\": 0, \"tileName\": \"A\"}, {\"tileOrder\": 2, \"tileName\": \"B\"}]")}},
-         {{3, "2, \"tileName\": \"B\"", 0, "tile at position 1 has tileOrder 2; the route expects 1"}}},
+           LevelWith(2, "{\"taskType\": \"TASK_EMPTY\"}",
+                     "[{\"tileOrder\": 0, \"tileName\": \"E02_L01_Flat\"}, {\"tileOrder\": 2, \"tileName\": "
+                     "\"E02_L01_Finish\"}]")}},
+         {{3, "2, \"tileName\": \"E02_L01_Finish\"", 0, "tile at position 1 has tileOrder 2; the route expects 1"}}},
         {"an empty route",
-         {{2, LevelWith(2, coinTask, "[]")}},
+         {{2, LevelWith(2, "{\"taskType\": \"TASK_EMPTY\"}", "[]")}},
          {{3, "[]", 0, "a level needs at least one tile"}}},
         {"a set named twice",
-         {{2, LevelWith(2, coinTask,
-                        "[{\"tileOrder\": 0, \"tileName\": \"A\", \"sets\": [{\"name\": \"Ramp\", \"shown\": "
-                        "true}, {\"name\": \"Ramp\", \"shown\": false}]}]")}},
-         {{3, "\"Ramp\"", 1, "duplicate set \"Ramp\" in this tile"}}},
+         {{2, LevelWith(2, "{\"taskType\": \"TASK_EMPTY\"}",
+                        "[{\"tileOrder\": 0, \"tileName\": \"E02_L01_Kicker\", \"sets\": [{\"name\": \"Kicker\", "
+                        "\"shown\": true}, {\"name\": \"Kicker\", \"shown\": false}]}]")}},
+         {{3, "\"Kicker\"", 1, "duplicate set \"Kicker\" in this tile"}}},
         {"a zero rotation",
          {{2, LevelWith(2, coinTask,
-                        "[{\"tileOrder\": 0, \"tileName\": \"A\", \"customObjects\": [{\"prefabName\": "
+                        "[{\"tileOrder\": 0, \"tileName\": \"E02_L01_Flat\", \"customObjects\": [{\"prefabName\": "
                         "\"Crate\", \"customLocalRotation\": [0, 0, 0, 0]}]}]")}},
          {{3, "[0, 0, 0, 0]", 0, "a rotation must not be the zero quaternion"}}},
+        {"a raw number out of step",
+         {{2, "{\"levelNum\": 2, \"rawLevelNum\": 2, \"vehicleStartPosition\": [0, 1, 0], \"tasks\": [" + coinTask +
+                  "], \"tileChain\": " + ValidationFixture::Route("E02") + "}"}},
+         {{3, "2, \"vehicle", 0, "rawLevelNum 2 should be 22, level 2 of E02 counted across the episodes"}}},
+        {"a raw number in step",
+         {{2, "{\"levelNum\": 2, \"rawLevelNum\": 22, \"vehicleStartPosition\": [0, 1, 0], \"tasks\": [" + coinTask +
+                  "], \"tileChain\": " + ValidationFixture::Route("E02") + "}"}},
+         {}},
+        {"time thresholds that fall as they should",
+         {{3, LevelWith(3, "{\"taskType\": \"TASK_TIME_LIMIT\", \"minimalValueToAchieve\": 60, "
+                           "\"starOneThreshold\": 60, \"starTwoThreshold\": 50, \"starThreeThreshold\": 40}")}},
+         {}},
+        {"time thresholds that rise",
+         {{3, LevelWith(3, "{\"taskType\": \"TASK_TIME_LIMIT\", \"minimalValueToAchieve\": 60, "
+                           "\"starOneThreshold\": 40, \"starTwoThreshold\": 50, \"starThreeThreshold\": 30}")}},
+         {{4, "50, \"starThree", 0,
+           "a time limit's thresholds must not rise: starOneThreshold 40 is below starTwoThreshold 50"}}},
+        {"a time threshold beyond the limit",
+         {{3, LevelWith(3, "{\"taskType\": \"TASK_TIME_LIMIT\", \"minimalValueToAchieve\": 60, "
+                           "\"starOneThreshold\": 90}")}},
+         {{4, "90", 0, "a time limit's starOneThreshold 90 allows more than the limit 60"}}},
         {"a loader fault passes through",
          {{2, LevelWith(2, "{\"taskType\": \"TASK_FLY\"}")}},
          {{3, "\"TASK_FLY\"", 0, "field \"taskType\" names no LevelTaskType: \"TASK_FLY\""}}},
@@ -273,7 +298,7 @@ TEST_F(ContentValidatorTest, AnUnreadableTableIsReportedAndTheOthersStillCompare
 TEST_F(ContentValidatorTest, UnreadableFilesAreReportedAndTheRestStillChecked) {
     folder_.Write("E01", "{\"episode\": \"E01\", \"levels\": [");
     std::filesystem::remove(folder_.File("E04"));
-    std::string e03 = LevelFixtureFolder::ValidEpisode("E03");
+    std::string e03 = ValidationFixture::ValidEpisode("E03");
     e03.replace(e03.find("\"levelNum\": 20"), 14, "\"levelNum\": 19");
     folder_.Write("E03", e03);
     const auto problems = ContentValidator::Validate(folder_.AssetDir());

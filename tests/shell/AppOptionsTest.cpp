@@ -37,6 +37,24 @@ TEST(AppOptionsTest, ReadsTheWindowScriptingOptions) {
     EXPECT_EQ(options->level, "E01-01");
 }
 
+TEST(AppOptionsTest, ReadsRecordAndReplay) {
+    std::string error;
+    auto window = AppOptions::Parse({"--level", "E01-03", "--record", "run.replay", "--seed", "5"}, error);
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->mode, AppOptions::Mode::Play);
+    EXPECT_EQ(window->record, "run.replay");
+    auto headless = AppOptions::Parse({"--headless", "--level", "E01-03", "--autopilot", "--record", "a.replay"}, error);
+    ASSERT_TRUE(headless) << error;
+    EXPECT_EQ(headless->mode, AppOptions::Mode::Headless);
+    EXPECT_EQ(headless->record, "a.replay");
+    // A replay is always headless and needs no level: the file names it.
+    auto replay = AppOptions::Parse({"--replay", "b.replay", "--max-seconds", "20"}, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->mode, AppOptions::Mode::Headless);
+    EXPECT_EQ(replay->replay, "b.replay");
+    EXPECT_TRUE(replay->level.empty());
+}
+
 TEST(AppOptionsTest, DefaultsToPlayingInAWindow) {
     std::string error;
     auto options = AppOptions::Parse({}, error);
@@ -72,6 +90,16 @@ TEST(AppOptionsTest, RejectsBadArgumentsNamingThem) {
         {{"--artefacts", ""}, "option --artefacts needs a folder"},
         {{"--headless", "--level", "E01-01", "--input-script", "a.txt"}, "--input-script plays into the window"},
         {{"--input-script", "a.txt", "--validate"}, "--input-script plays into the window"},
+        {{"--record"}, "option --record needs a value"},
+        {{"--levels-doc", ""}, "option --levels-doc needs a file"},
+        {{"--replay", ""}, "option --replay needs a file"},
+        {{"--record", "a.replay"}, "--record needs --level"},
+        {{"--record", "a.replay", "--level", "E01-01", "--validate"}, "--record records a level run"},
+        {{"--replay", "a.replay", "--level", "E01-01"}, "--replay takes the level"},
+        {{"--replay", "a.replay", "--vehicle", "2"}, "--replay takes the level"},
+        {{"--replay", "a.replay", "--seed", "2"}, "--replay takes the level"},
+        {{"--replay", "a.replay", "--autopilot"}, "--replay takes the level"},
+        {{"--replay", "a.replay", "--record", "b.replay"}, "--replay takes the level"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -84,7 +112,7 @@ TEST(AppOptionsTest, HelpListsTheOptions) {
     const std::string help = AppOptions::HelpText();
     for (const char* option : {"--fullscreen", "--windowed", "--lang", "--data-dir", "--seed", "--validate",
                                "--headless", "--level", "--vehicle", "--autopilot", "--max-seconds", "--sandbox",
-                               "--input-script", "--artefacts", "wait scene", "screenshot", "hold F"}) {
+                               "--input-script", "--artefacts", "--record", "--replay", "--levels-doc", "wait scene", "screenshot", "hold F"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -1,5 +1,6 @@
 #include "content/sound/SoundBank.h"
 
+#include <future>
 #include <stdexcept>
 #include <utility>
 
@@ -77,7 +78,7 @@ std::unique_ptr<Engine::AudioClip> SoundBank::Synthesize(std::string_view name) 
 }
 
 int SoundBank::Register(Engine::AssetRegistry& registry) {
-    int added = 0;
+    std::vector<const Entry*> missing;
     for (const Entry& e : Entries()) {
         const std::string key = AssetName(e.name);
         if (registry.Get<Engine::AudioClip>(key))
@@ -86,10 +87,17 @@ int SoundBank::Register(Engine::AssetRegistry& registry) {
         if (registry.Get<Engine::Asset>(key))
             throw std::logic_error("The asset '" + key +
                                    "' is not an audio clip; the sound cannot be registered");
-        registry.Add<Engine::AudioClip>(key, Synthesize(e.name));
-        ++added;
+        missing.push_back(&e);
     }
-    return added;
+    // Each recipe is a pure function of its own seed, so the clips are made side by side (the themes
+    // alone take most of a second one after the other) and added in the fixed order afterwards.
+    std::vector<std::future<std::unique_ptr<Engine::AudioClip>>> clips;
+    clips.reserve(missing.size());
+    for (const Entry* e : missing)
+        clips.push_back(std::async(std::launch::async, [e] { return Synthesize(e->name); }));
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        registry.Add<Engine::AudioClip>(AssetName(missing[i]->name), clips[i].get());
+    return static_cast<int>(missing.size());
 }
 
 Engine::AudioClip* SoundBank::Find(const Engine::AssetRegistry& registry, std::string_view name) {

@@ -102,6 +102,8 @@ using Engine::JsonNode;
 using Engine::JsonReader;
 
 constexpr float kEndTolerance = 1e-3f;
+constexpr std::int32_t kMaxCoinsInRow = 1000;
+constexpr float kMaxTileWidth = 1000.0f;  // metres
 constexpr int kDiscSegments = 24;
 constexpr int kSkyLayer = 5;
 constexpr int kRouteLayer = 1;
@@ -393,6 +395,9 @@ private:
                           : reader_.Require<float>(node, "tileWidth").value_or(0.0f);
         if (!sky && tile->width <= 0.0f && reader_.Field(node, "tileWidth"))
             reader_.ReportField(node, "tileWidth", "field \"tileWidth\" must be above 0");
+        if (!sky && tile->width > kMaxTileWidth)
+            reader_.ReportField(node, "tileWidth", "field \"tileWidth\" must not be above " +
+                                                       std::to_string(static_cast<int>(kMaxTileWidth)));
         tile->startY = reader_.Optional<float>(node, "startYPosition", 0.0f);
         tile->endY = reader_.Optional<float>(node, "endYPosition", 0.0f);
         tile->offsetScreenX = reader_.Optional<std::int32_t>(node, "offsetScreenX", 1);
@@ -567,9 +572,8 @@ private:
             case ElementType::CoinRow:
                 reader_.CheckFields(node, {"type", "name", "position", "rotation", "scale", "numOfCoins",
                                            "coinSpace", "distance", "hitDistance", "elements"});
-                element.numOfCoins = reader_.Require<std::int32_t>(node, "numOfCoins").value_or(0);
-                if (element.numOfCoins < 0)
-                    reader_.ReportField(node, "numOfCoins", "field \"numOfCoins\" must not be negative");
+                // A row holds a handful of coins; a huge count would spawn without end.
+                element.numOfCoins = reader_.RequireInRange(node, "numOfCoins", 0, kMaxCoinsInRow).value_or(0);
                 element.coinSpace = reader_.Optional<float>(node, "coinSpace", element.coinSpace);
                 element.distance = reader_.Optional<float>(node, "distance", element.distance);
                 if (element.distance <= 0.0f)

@@ -276,8 +276,12 @@ void Animator::OnUpdate() {
         }
     const float dt =
         updateMode_ == AnimatorUpdateMode::Unscaled ? time().unscaledDeltaTime() : time().deltaTime();
+    // An animation event may destroy this animator: nothing of it is read once it is gone.
+    const std::weak_ptr<void> alive = LifeToken();
     Advance(dt);
-    if (!moved && state_ >= 0 && !controller_->states()[state_].clip)
+    if (alive.expired())
+        return;
+    if (!moved && controller_ && state_ >= 0 && !controller_->states()[state_].clip)
         settledAt_ = changes_;
 }
 

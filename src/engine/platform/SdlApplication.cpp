@@ -228,6 +228,8 @@ bool SdlApplication::RunFrame(Runtime& runtime) {
     if (frame_)
         SDL_SetRenderTarget(renderer_, frame_);
     runtime.Frame(seconds);
+    if (backend_)
+        backend_->Flush();
     if (frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
@@ -343,6 +345,8 @@ bool SdlApplication::Screenshot(const std::string& path) {
         Log::Error("Could not save a screenshot to '" + path + "': no window is open");
         return false;
     }
+    if (backend_)
+        backend_->Flush();
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (frame_)
         SDL_SetRenderTarget(renderer_, frame_);

@@ -34,6 +34,8 @@ public:
 
     /// Starts a frame: no clip, nothing drawn yet.
     virtual void BeginFrame() = 0;
+    /// Ends a frame: whatever the back end still holds back is drawn now. Nothing by default.
+    virtual void EndFrame() {}
     /// Fills the whole target with a colour (0..1 RGBA), ignoring the clip.
     virtual void Clear(glm::vec4 color) = 0;
     /// Limits later draws to a rectangle; empty removes the limit.

@@ -100,6 +100,7 @@ void RenderSystem::OnRender(Runtime& runtime) {
     }
     std::erase_if(overlays_, [](const auto& entry) { return !entry.second; });
 
+    backend.EndFrame();
     textures_->EndFrame();
     text_->EndFrame();
 }

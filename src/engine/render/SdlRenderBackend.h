@@ -13,7 +13,10 @@
 namespace Tamberlo::Engine {
 
 /// Draws through an SDL_Renderer with SDL_RenderGeometry. Does not own the renderer; the textures it
-/// made are freed with it.
+/// made are freed with it. Draws are held until EndFrame (or Flush): consecutive draws with the same
+/// texture, blending and clip go to SDL as one, draws hidden by a later opaque quad over the whole
+/// target are dropped, and opaque draws (opaque colours on no texture or a fully opaque one) are
+/// written without blending, which gives the same pixels for less work.
 class SdlRenderBackend : public RenderBackend {
 public:
     /// Draws with renderer, which must outlive the back end.
@@ -37,27 +40,52 @@ public:
     /// Number of live textures.
     int textureCount() const { return static_cast<int>(textures_.size()); }
 
-    /// Removes the clip and sets alpha blending for plain colour.
+    /// Removes the clip.
     void BeginFrame() override;
-    /// SDL_RenderClear with the colour.
+    /// Drops the draws held so far (the clear hides them) and clears with SDL_RenderClear.
     void Clear(glm::vec4 color) override;
-    /// SDL_RenderSetClipRect.
+    /// Sets the clip of the draws that follow.
     void SetClip(std::optional<PixelRect> clip) override;
-    /// SDL_RenderGeometry; a failure is logged once per back end.
+    /// Holds the triangles for the next flush; a failure of SDL_RenderGeometry is logged once.
     void DrawTriangles(TextureHandle texture, std::span<const Vertex> vertices,
                        std::span<const int> indices) override;
+    /// Flushes.
+    void EndFrame() override { Flush(); }
+    /// Sends every held draw to the renderer; call before reading or presenting the target.
+    void Flush();
+    /// Draws held for the next flush (after merging).
+    int pendingDrawCount() const { return static_cast<int>(commands_.size()); }
+    /// SDL_RenderGeometry calls made by flushes so far.
+    std::int64_t submittedDrawCount() const { return submitted_; }
 
     /// The renderer drawn to.
     SDL_Renderer* renderer() const { return renderer_; }
 
 private:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel has full alpha
+    };
+    struct Command {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::optional<SDL_Rect> clip;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+    };
     void ReportOnce(const std::string& what);
+    void DropPending();
+    bool CoversTarget(std::span<const SDL_Vertex> vertices, std::span<const int> indices) const;
 
     SDL_Renderer* renderer_;
     std::uint32_t generation_ = 0;
     TextureHandle nextHandle_ = 1;
-    std::unordered_map<TextureHandle, SDL_Texture*> textures_;
-    std::vector<SDL_Vertex> scratch_;
+    std::unordered_map<TextureHandle, Texture> textures_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Command> commands_;
+    std::optional<SDL_Rect> clip_;
+    std::int64_t submitted_ = 0;
     bool reportedDrawError_ = false;
 };
 

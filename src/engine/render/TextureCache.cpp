@@ -27,6 +27,16 @@ TextureCache::~TextureCache() {
     Clear();
 }
 
+glm::ivec2 TextureCache::TextureSize(glm::vec2 pixels, glm::ivec2 target) {
+    // Art drawn larger than the target is mostly off it; texels beyond the target's longer side
+    // would only cost memory and rasterising time for detail that is never on screen at once.
+    const int targetSide = std::max(target.x, target.y);
+    const float limit = static_cast<float>(targetSide > 0 ? std::min(targetSide, kMaxTextureSide) : kMaxTextureSide);
+    const float longest = std::max(pixels.x, pixels.y);
+    const float fit = longest > limit ? limit / longest : 1.0f;
+    return glm::max(glm::ivec2(glm::round(pixels * fit)), glm::ivec2(1));
+}
+
 float TextureCache::QuantizeDensity(float density) {
     return StepDensity(DensityStep(density));
 }
@@ -51,11 +61,13 @@ TextureInfo TextureCache::Get(const Sprite& sprite, float density) {
         entries_.erase(it);
         it = entries_.end();
     }
+    const glm::ivec2 size = TextureSize(sprite.pixelSize() * StepDensity(step), backend_.TargetSize());
+    if (it != entries_.end() && it->second.texture.size != size) {
+        backend_.DestroyTexture(it->second.texture.handle);
+        entries_.erase(it);
+        it = entries_.end();
+    }
     if (it == entries_.end()) {
-        const glm::vec2 pixels = sprite.pixelSize() * StepDensity(step);
-        const float longest = std::max(pixels.x, pixels.y);
-        const float fit = longest > kMaxTextureSide ? kMaxTextureSide / longest : 1.0f;
-        const glm::ivec2 size = glm::max(glm::ivec2(glm::round(pixels * fit)), glm::ivec2(1));
         Entry entry;
         entry.spriteLife = sprite.LifeToken();
         if (backend_.drawsPixels()) {

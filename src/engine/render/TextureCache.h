@@ -33,8 +33,12 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The texture of sprite with each SVG pixel covering density target pixels (rounded up to a
-    /// density step; textures are never larger than kMaxTextureSide).
+    /// density step; textures are never larger than TextureSize allows).
     TextureInfo Get(const Sprite& sprite, float density);
+    /// Size of the texture made for art of pixels (target pixels at the chosen density) drawn on a
+    /// target of target pixels: scaled down, keeping its shape, so that neither side exceeds the
+    /// target's longer side nor kMaxTextureSide (no target size: kMaxTextureSide only); at least 1x1.
+    static glm::ivec2 TextureSize(glm::vec2 pixels, glm::ivec2 target);
     /// The density step used for density: the smallest 2^(k/2) at or above it, within the bounds.
     static float QuantizeDensity(float density);
     /// Ends a frame: frees the textures of destroyed sprites and those left undrawn too long.

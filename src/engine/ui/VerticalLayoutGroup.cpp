@@ -15,7 +15,9 @@ void VerticalLayoutGroup::ApplyLayout() {
     const float innerWidth = area.width - padding_.left - padding_.right;
     const float innerHeight = area.height - padding_.top - padding_.bottom;
 
-    std::vector<RectTransform*> children;
+    // Members, not locals: the layout runs every frame and should not allocate once warmed up.
+    std::vector<RectTransform*>& children = children_;
+    children.clear();
     for (const Transform* child : transform().children()) {
         GameObject& object = child->gameObject();
         if (!object.activeSelf())
@@ -23,7 +25,8 @@ void VerticalLayoutGroup::ApplyLayout() {
         if (auto* rt = object.GetComponent<RectTransform>())
             children.push_back(rt);
     }
-    std::vector<glm::vec2> sizes;
+    std::vector<glm::vec2>& sizes = sizes_;
+    sizes.clear();
     float total = 0.0f;
     for (RectTransform* child : children) {
         glm::vec2 size = child->rect().size();

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/ui/RectOffset.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace Tamberlo::Engine {
+
+class RectTransform;
 
 /// Stacks the active children top to bottom inside the object's rect, inside its padding, with
 /// spacing between them. Each child keeps its own height (and its width unless
@@ -37,6 +43,8 @@ private:
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
     bool childControlWidth_ = false;
+    std::vector<RectTransform*> children_;
+    std::vector<glm::vec2> sizes_;
 };
 
 }  // namespace Tamberlo::Engine

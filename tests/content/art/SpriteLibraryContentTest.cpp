@@ -63,7 +63,14 @@ TEST_F(SpriteLibraryContentTest, TheShippedManifestLoadsEveryEntryWithoutProblem
     std::set<std::string> names;
     for (const auto& sprite : manifest.at("sprites"))
         EXPECT_TRUE(names.insert(sprite.at("name").get<std::string>()).second) << sprite.at("name");
-    EXPECT_EQ(Library().count(), static_cast<int>(manifest.at("sprites").size()));
+    // Each episode's own manifest adds its art to the same library.
+    for (const auto& include : manifest.value("include", nlohmann::json::array())) {
+        std::ifstream file(SpriteLibrary::DefaultManifestFile().parent_path() / include.get<std::string>());
+        const nlohmann::json included = nlohmann::json::parse(file);
+        for (const auto& sprite : included.at("sprites"))
+            EXPECT_TRUE(names.insert(sprite.at("name").get<std::string>()).second) << sprite.at("name");
+    }
+    EXPECT_EQ(Library().count(), static_cast<int>(names.size()));
 }
 
 TEST_F(SpriteLibraryContentTest, EverySpriteIsASelfContainedSvgThatDrawsSomething) {

@@ -20,8 +20,8 @@ namespace {
 const std::string kDeliveryLevel =
     R"({"levelNum": 3, "vehicleStartPosition": [2.0, 1.5, 0.0], "tasks": [{"taskType": "TASK_SECURE_DELIVERY"}], )"
     R"("tileChain": [{"tileOrder": 0, "tileName": "E02_L01_Start"}, {"tileOrder": 1, "tileName": "E02_L01_Flat01"}, )"
-    R"({"tileOrder": 2, "tileName": "E02_L01_Hill01"}, {"tileOrder": 3, "tileName": "E02_L01_Hill02"}, )"
-    R"({"tileOrder": 4, "tileName": "E02_L01_Bumps01"}, {"tileOrder": 5, "tileName": "E02_L01_Finish"}]})";
+    R"({"tileOrder": 2, "tileName": "E02_L01_Rise01"}, {"tileOrder": 3, "tileName": "E02_L01_Drop01"}, )"
+    R"({"tileOrder": 4, "tileName": "E02_L01_Dunes01"}, {"tileOrder": 5, "tileName": "E02_L01_Finish"}]})";
 
 TransportableController* CarriedLoad(FixtureLevelRun& run) {
     VehicleController* vehicle = run.Vehicle();

@@ -27,6 +27,8 @@ struct Placement {
 };
 
 std::string ChaseLevel(int levelNum, const std::string& code, const char* police, Placement at) {
+    // A long flat stretch of each episode's own tiles.
+    const std::string flat = code == "E03" || code == "E04" ? "Boulevard01" : "Flat02";
     const std::string policeObject = std::string(R"({"prefabName": ")") + police +
                                      R"(", "customLocalPosition": [)" + std::to_string(at.localX) + ", 0.8, 0]}";
     const std::string zone = R"({"prefabName": "PoliceChaseZone", "customLocalPosition": [8.0, 0, 0]})";
@@ -40,7 +42,7 @@ std::string ChaseLevel(int levelNum, const std::string& code, const char* police
     return R"({"levelNum": )" + std::to_string(levelNum) +
            R"(, "vehicleStartPosition": [2.0, 1.5, 0.0], "tasks": [{"taskType": "TASK_POLICE_CHASE"}], )"
            R"("tileChain": [)" +
-           tile(0, "Start") + ", " + tile(1, "Flat02") + ", " + tile(2, "Flat02") + ", " + tile(3, "Flat02") +
+           tile(0, "Start") + ", " + tile(1, flat) + ", " + tile(2, flat) + ", " + tile(3, flat) +
            ", " + tile(4, "Finish") + "]}";
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/PixelKeepingBackend.h"
 #include "engine/render/RenderTestArt.h"
 #include "engine/render/Sprite.h"
@@ -97,12 +98,46 @@ TEST(TextureCacheTest, InvalidArtBecomesThePlaceholder) {
 }
 
 TEST(TextureCacheTest, HugeSpritesAreCappedAtTheLargestTexture) {
-    HeadlessRenderBackend backend;
+    HeadlessRenderBackend backend({8000, 5000});
     TextureCache cache(backend);
     Sprite wide("wide", R"(<svg xmlns="http://www.w3.org/2000/svg" width="6000" height="100"/>)");
     const TextureInfo texture = cache.Get(wide, 4.0f);
     EXPECT_EQ(texture.size.x, TextureCache::kMaxTextureSide);
     EXPECT_EQ(texture.size.y, 68) << "the aspect is kept";
+}
+
+TEST(TextureCacheTest, TexturesNeverExceedTheTargetsLongerSide) {
+    struct Case {
+        glm::vec2 pixels;
+        glm::ivec2 target;
+        glm::ivec2 size;
+    };
+    const Case cases[] = {
+        {{800.0f, 400.0f}, {1920, 1080}, {800, 400}},     // smaller than the target: as asked
+        {{7000.0f, 3850.0f}, {1920, 1080}, {1920, 1056}}, // sky drawn far past the screen
+        {{1000.0f, 3000.0f}, {1920, 1080}, {640, 1920}},  // the longer side of either decides
+        {{3000.0f, 1000.0f}, {1080, 1920}, {1920, 640}},  // portrait target
+        {{9000.0f, 900.0f}, {8000, 5000}, {4096, 410}},   // the device limit still holds
+        {{9000.0f, 900.0f}, {0, 0}, {4096, 410}},         // no target size known yet
+        {{50000.0f, 1.0f}, {1920, 1080}, {1920, 1}},      // never thinner than a pixel
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextureCache::TextureSize(c.pixels, c.target), c.size)
+            << c.pixels.x << "x" << c.pixels.y << " on " << c.target.x << "x" << c.target.y;
+}
+
+TEST(TextureCacheTest, ResizedTargetRemakesTexturesThatNoLongerFit) {
+    HeadlessRenderBackend backend({1920, 1080});
+    TextureCache cache(backend);
+    Sprite sky("sky", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="1100"/>)");
+    const TextureInfo small = cache.Get(sky, 2.0f);
+    EXPECT_EQ(small.size, glm::ivec2(1920, 1056));
+    EXPECT_EQ(cache.Get(sky, 2.0f).handle, small.handle) << "an unchanged target reuses the texture";
+    backend.SetTargetSize({3840, 2160});
+    const TextureInfo large = cache.Get(sky, 2.0f);
+    EXPECT_EQ(large.size, glm::ivec2(3840, 2112));
+    EXPECT_NE(large.handle, small.handle);
+    EXPECT_EQ(cache.size(), 1) << "the smaller texture was freed";
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace Tamberlo::Engine {
+namespace {
+
+constexpr int kSize = 16;
+
+// SDL's software renderer on a plain surface: real SDL drawing without a window or a display.
+class SdlRenderBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr) << SDL_GetError();
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        backend_ = std::make_unique<SdlRenderBackend>(renderer_);
+        backend_->BeginFrame();
+        backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
+    }
+    void TearDown() override {
+        backend_.reset();
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (surface_)
+            SDL_FreeSurface(surface_);
+    }
+
+    // The pixel at (x, y) as 0..255 RGB once every held draw is done.
+    std::array<int, 3> PixelAt(int x, int y) {
+        backend_->Flush();
+        std::uint32_t pixel = 0;
+        const SDL_Rect rect{x, y, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0) << SDL_GetError();
+        return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                static_cast<int>(pixel & 0xFF)};
+    }
+
+    TextureHandle Solid(std::array<std::uint8_t, 4> rgba) {
+        std::vector<std::uint8_t> bytes;
+        for (int i = 0; i < 4; ++i) bytes.insert(bytes.end(), rgba.begin(), rgba.end());
+        return backend_->CreateTexture({2, 2}, bytes);
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend_;
+};
+
+void ExpectColor(std::array<int, 3> actual, std::array<int, 3> expected, const char* what) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 2) << what << " channel " << i;
+}
+
+TEST_F(SdlRenderBackendTest, HeldDrawsGiveThePixelsOfDrawingInOrder) {
+    struct Case {
+        const char* what;
+        glm::vec4 first;   // a quad over the left half
+        glm::vec4 second;  // a quad over the whole target
+        std::array<int, 3> left;
+        std::array<int, 3> right;
+    };
+    const Case cases[] = {
+        {"opaque cover hides the earlier quad", {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 255, 0}, {0, 255, 0}},
+        {"translucent cover keeps it", {1, 0, 0, 1}, {0, 1, 0, 0.5f}, {128, 128, 0}, {0, 128, 128}},
+        {"translucent quad under an opaque cover", {1, 0, 0, 0.5f}, {1, 1, 1, 1}, {255, 255, 255}, {255, 255, 255}},
+        {"translucent quad alone", {1, 0, 0, 0.5f}, {0, 0, 0, 0}, {128, 0, 128}, {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        backend_->BeginFrame();
+        backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
+        backend_->DrawQuad(0, {0, 0, kSize / 2, kSize}, c.first);
+        backend_->DrawQuad(0, {0, 0, kSize, kSize}, c.second);
+        ExpectColor(PixelAt(2, 8), c.left, c.what);
+        ExpectColor(PixelAt(12, 8), c.right, c.what);
+    }
+}
+
+TEST_F(SdlRenderBackendTest, OpaqueCoverDropsOnlyWhatItHides) {
+    backend_->DrawQuad(0, {0, 0, 4, 4}, {1, 0, 0, 1});
+    backend_->DrawQuad(0, {0, 0, 8, 8}, {1, 1, 0, 1});
+    backend_->DrawQuad(0, {0, 0, kSize, kSize}, {0, 1, 0, 1});
+    EXPECT_EQ(backend_->pendingDrawCount(), 1);
+    backend_->DrawQuad(0, {4, 4, 4, 4}, {1, 0, 0, 0.5f});
+    EXPECT_EQ(backend_->pendingDrawCount(), 2);
+    ExpectColor(PixelAt(1, 1), {0, 255, 0}, "covered");
+    ExpectColor(PixelAt(5, 5), {128, 128, 0}, "drawn after the cover");
+
+    // Clipped, or smaller than the target by a pixel: nothing is dropped.
+    backend_->DrawQuad(0, {0, 0, 4, 4}, {1, 0, 0, 1});
+    backend_->SetClip(PixelRect{0, 0, 8, 8});
+    backend_->DrawQuad(0, {0, 0, kSize, kSize}, {1, 1, 1, 1});
+    backend_->SetClip(std::nullopt);
+    backend_->DrawQuad(0, {0, 0, kSize - 1, kSize}, {0, 0, 0, 1});
+    EXPECT_EQ(backend_->pendingDrawCount(), 3);
+    ExpectColor(PixelAt(15, 15), {0, 255, 0}, "outside the clip and the smaller quad");
+    ExpectColor(PixelAt(2, 2), {0, 0, 0}, "under the last quad");
+}
+
+TEST_F(SdlRenderBackendTest, ClipAppliesToTheDrawsMadeWhileItWasSet) {
+    backend_->SetClip(PixelRect{0, 0, 8, kSize});
+    backend_->DrawQuad(0, {0, 0, kSize, kSize}, {1, 0, 0, 1});
+    backend_->SetClip(std::nullopt);
+    backend_->DrawQuad(0, {0, 12, kSize, 4}, {0, 1, 0, 1});
+    ExpectColor(PixelAt(2, 2), {255, 0, 0}, "inside the clip");
+    ExpectColor(PixelAt(12, 2), {0, 0, 255}, "outside the clip");
+    ExpectColor(PixelAt(12, 14), {0, 255, 0}, "unclipped draw after it");
+}
+
+TEST_F(SdlRenderBackendTest, ConsecutiveDrawsOfOneTextureGoToSdlTogether) {
+    const TextureHandle red = Solid({255, 0, 0, 255});
+    const TextureHandle green = Solid({0, 255, 0, 255});
+    ASSERT_NE(red, 0u);
+    ASSERT_NE(green, 0u);
+    backend_->DrawQuad(red, {0, 0, 4, 4}, {1, 1, 1, 1});
+    backend_->DrawQuad(red, {4, 0, 4, 4}, {1, 1, 1, 1});
+    backend_->DrawQuad(green, {8, 0, 4, 4}, {1, 1, 1, 1});
+    backend_->DrawQuad(red, {12, 0, 4, 4}, {1, 1, 1, 1});
+    EXPECT_EQ(backend_->pendingDrawCount(), 3);
+    const std::int64_t before = backend_->submittedDrawCount();
+    ExpectColor(PixelAt(5, 1), {255, 0, 0}, "second red quad");
+    ExpectColor(PixelAt(9, 1), {0, 255, 0}, "green quad");
+    ExpectColor(PixelAt(13, 1), {255, 0, 0}, "red after green");
+    EXPECT_EQ(backend_->submittedDrawCount() - before, 3);
+}
+
+TEST_F(SdlRenderBackendTest, OpaqueTextureStillBlendsUnderTranslucentColour) {
+    const TextureHandle red = Solid({255, 0, 0, 255});
+    const TextureHandle halfRed = Solid({255, 0, 0, 128});
+    backend_->DrawQuad(red, {0, 0, 8, kSize}, {1, 1, 1, 0.5f});
+    backend_->DrawQuad(halfRed, {8, 0, 8, kSize}, {1, 1, 1, 1});
+    ExpectColor(PixelAt(2, 2), {128, 0, 128}, "opaque texture, half colour");
+    ExpectColor(PixelAt(12, 2), {128, 0, 127}, "half-transparent texture");
+}
+
+TEST_F(SdlRenderBackendTest, DestroyingATextureDrawsWhatUsedItFirst) {
+    const TextureHandle red = Solid({255, 0, 0, 255});
+    backend_->DrawQuad(red, {0, 0, 8, 8}, {1, 1, 1, 1});
+    backend_->DestroyTexture(red);
+    EXPECT_EQ(backend_->textureCount(), 0);
+    backend_->DrawQuad(red, {8, 8, 8, 8}, {1, 1, 1, 1});
+    ExpectColor(PixelAt(2, 2), {255, 0, 0}, "drawn before the texture went");
+    ExpectColor(PixelAt(12, 12), {0, 0, 255}, "a freed handle draws nothing");
+}
+
+TEST_F(SdlRenderBackendTest, ClearDropsHeldDrawsAndBadIndicesAreReported) {
+    backend_->DrawQuad(0, {0, 0, kSize, kSize}, {1, 0, 0, 0.5f});
+    backend_->Clear({0.0f, 1.0f, 0.0f, 1.0f});
+    EXPECT_EQ(backend_->pendingDrawCount(), 0);
+    ExpectColor(PixelAt(3, 3), {0, 255, 0}, "cleared");
+
+    LogCapture log;
+    const Vertex vertices[3] = {{{0, 0}, {1, 1, 1, 1}, {}}, {{8, 0}, {1, 1, 1, 1}, {}}, {{0, 8}, {1, 1, 1, 1}, {}}};
+    const int indices[3] = {0, 1, 3};
+    backend_->DrawTriangles(0, vertices, indices);
+    EXPECT_EQ(backend_->pendingDrawCount(), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "index is out of range"));
+}
+
+}  // namespace
+}  // namespace Tamberlo::Engine

@@ -1,5 +1,6 @@
 #include "objects/contact/SpriteShader.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
 namespace Tamberlo {

@@ -269,16 +269,17 @@ TEST_F(BaseSceneTest, TemplateThatCannotBeMadeLeavesNoPopupAndNoPanel) {
 
 TEST_F(BaseSceneTest, PopupWhoseSetUpFailsIsClosedAgainWithItsPanel) {
     JournalPopup* made = nullptr;
+    Ref<GameObject> popupObject;  // taken at once: the failed popup may already be gone afterwards
     director->OpenPopup<JournalPopup>(
         "Popups/Plain",
         [&](JournalPopup* popup) {
             made = popup;
+            popupObject = Ref<GameObject>(&popup->gameObject());
             throw std::invalid_argument("bad set-up");
         },
         true, 0.0f);
     t.StepUntil([&] { return made != nullptr; }, 10);
     ASSERT_NE(made, nullptr);
-    Ref<GameObject> popupObject(&made->gameObject());
     EXPECT_TRUE(director->currentPopups.empty());
     EXPECT_TRUE(director->currentPanels.empty());
     EXPECT_TRUE(t.log().Contains(Engine::LogLevel::Error, "bad set-up"));

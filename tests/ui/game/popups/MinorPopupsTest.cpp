@@ -165,8 +165,9 @@ TEST_F(MinorPopupsTest, CupPopupEndingUnderThePausePopupLeavesTheGameFrozen) {
     screen.controller().PauseGame();
     PausePopup* pause = screen.StepUntilPopup<PausePopup>();
     ASSERT_NE(pause, nullptr);
+    const Engine::Ref<CupCollectedPopup> cup(popup);
     screen.test().StepSeconds(2.0f);
-    EXPECT_TRUE(popup->closing());
+    EXPECT_TRUE(!cup || cup->closing()) << "the cup popup closed (and may be gone already)";
     EXPECT_EQ(screen.runtime().time().timeScale(), 0.0f);
     EXPECT_FLOAT_EQ(screen.runtime().time().fixedDeltaTime(), 0.02f);
     ASSERT_EQ(screen.director().currentPopups.size(), 1u) << "the pause popup keeps its place";

@@ -1,5 +1,6 @@
 #include "ContentRuntime.h"
 
+#include "content/GameContent.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/breakables/BreakableTemplates.h"
 #include "content/cargo/CargoTemplates.h"
@@ -13,11 +14,7 @@ namespace Tamberlo::Fuzzing {
 
 ContentRuntime::ContentRuntime() : channels_(GameChannels::CreateIn(runtime_.assets())) {
     SpriteLibrary::Install(runtime_.assets());
-    ObjectTemplates::Register(runtime_, channels_);
-    BreakableTemplates::Register(runtime_, channels_);
-    ContactTemplates::Register(runtime_, channels_);
-    PoliceTemplates::Register(runtime_, channels_);
-    CargoTemplates::Register(runtime_, channels_);
+    GameContent::RegisterObjectTemplates(runtime_, channels_);
     vehicles_ = VehicleCatalogLoader::Load(runtime_.assets()).vehicles;
     VehicleTemplates::Register(runtime_, channels_, vehicles_);
 }

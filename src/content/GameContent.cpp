@@ -24,6 +24,14 @@
 
 namespace Tamberlo {
 
+void GameContent::RegisterObjectTemplates(Engine::Runtime& runtime, const GameChannels& channels) {
+    ObjectTemplates::Register(runtime, channels);
+    BreakableTemplates::Register(runtime, channels);
+    ContactTemplates::Register(runtime, channels);
+    PoliceTemplates::Register(runtime, channels);
+    CargoTemplates::Register(runtime, channels);
+}
+
 std::vector<std::string> GameContent::Install(Engine::Runtime& runtime, const std::filesystem::path& assetDir) {
     std::vector<std::string> problems;
     auto& assets = runtime.assets();
@@ -42,11 +50,7 @@ std::vector<std::string> GameContent::Install(Engine::Runtime& runtime, const st
     problems.insert(problems.end(), termProblems.begin(), termProblems.end());
 
     // Objects first: tiles place coins and other objects by their template paths.
-    ObjectTemplates::Register(runtime, channels);
-    BreakableTemplates::Register(runtime, channels);
-    ContactTemplates::Register(runtime, channels);
-    PoliceTemplates::Register(runtime, channels);
-    CargoTemplates::Register(runtime, channels);
+    RegisterObjectTemplates(runtime, channels);
     auto vehicles = VehicleCatalogLoader::Load(assets, VehicleCatalogLoader::CatalogFile(assetDir));
     problems.insert(problems.end(), vehicles.problems.begin(), vehicles.problems.end());
     VehicleTemplates::Register(runtime, channels, vehicles.vehicles);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "content/GameContent.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/breakables/BreakableTemplates.h"
@@ -292,11 +293,7 @@ private:
             sprites_.insert(library->Names().begin(), library->Names().end());
             library_ = library;
         }
-        ObjectTemplates::Register(runtime_, channels);
-        BreakableTemplates::Register(runtime_, channels);
-        ContactTemplates::Register(runtime_, channels);
-        PoliceTemplates::Register(runtime_, channels);
-        CargoTemplates::Register(runtime_, channels);
+        GameContent::RegisterObjectTemplates(runtime_, channels);
         auto vehicles = VehicleCatalogLoader::Load(assets, VehicleCatalogLoader::CatalogFile(assetDir_));
         vehiclesRead_ = vehicles.problems.empty();
         Append(std::move(vehicles.problems));

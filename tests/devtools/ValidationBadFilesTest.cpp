@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameContent.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/breakables/BreakableTemplates.h"
@@ -67,11 +68,7 @@ std::vector<std::string> LoadWorldWith(const fs::path& file, const std::string& 
     Engine::LogCapture quiet;
     Engine::Runtime runtime;
     const GameChannels channels = GameChannels::CreateIn(runtime.assets());
-    ObjectTemplates::Register(runtime, channels);
-    BreakableTemplates::Register(runtime, channels);
-    ContactTemplates::Register(runtime, channels);
-    PoliceTemplates::Register(runtime, channels);
-    CargoTemplates::Register(runtime, channels);
+    GameContent::RegisterObjectTemplates(runtime, channels);
     const auto vehicles = VehicleCatalogLoader::Load(runtime.assets(), fixture.VehicleFile());
     EXPECT_TRUE(vehicles.problems.empty());
     SpawnData spawnData;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/GameContent.h"
 #include "content/LevelCatalogueLoader.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/breakables/BreakableTemplates.h"
@@ -66,11 +67,7 @@ public:
     ParisContent() : channels_(GameChannels::CreateIn(test_.runtime().assets())) {
         GameSettings::ResetToInitialValues();
         artProblems_ = SpriteLibrary::Install(test_.runtime().assets());
-        ObjectTemplates::Register(test_.runtime(), channels_);
-        BreakableTemplates::Register(test_.runtime(), channels_);
-        ContactTemplates::Register(test_.runtime(), channels_);
-        PoliceTemplates::Register(test_.runtime(), channels_);
-        CargoTemplates::Register(test_.runtime(), channels_);
+        GameContent::RegisterObjectTemplates(test_.runtime(), channels_);
         const auto catalog = VehicleCatalogLoader::Load(test_.runtime().assets());
         VehicleTemplates::Register(test_.runtime(), channels_, catalog.vehicles);
         problems_ = TileTemplates::Load(test_.runtime(), channels_, spawnData_, catalog.vehicles,

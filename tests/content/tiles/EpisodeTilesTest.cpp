@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/GameContent.h"
 #include "content/breakables/BreakableTemplates.h"
 #include "content/cargo/CargoTemplates.h"
 #include "content/contact/ContactTemplates.h"
@@ -57,11 +58,7 @@ public:
     ContentRuntime() : channels_(GameChannels::CreateIn(test_.runtime().assets())) {
         GameSettings::ResetToInitialValues();
         artProblems_ = SpriteLibrary::Install(test_.runtime().assets());
-        ObjectTemplates::Register(test_.runtime(), channels_);
-        BreakableTemplates::Register(test_.runtime(), channels_);
-        ContactTemplates::Register(test_.runtime(), channels_);
-        PoliceTemplates::Register(test_.runtime(), channels_);
-        CargoTemplates::Register(test_.runtime(), channels_);
+        GameContent::RegisterObjectTemplates(test_.runtime(), channels_);
         const auto catalog = VehicleCatalogLoader::Load(test_.runtime().assets());
         vehicleProblems_ = catalog.problems;
         VehicleTemplates::Register(test_.runtime(), channels_, catalog.vehicles);

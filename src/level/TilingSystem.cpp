@@ -103,8 +103,14 @@ void TilingSystem::OnStart() {
 }
 
 void TilingSystem::OnUpdate() {
-    if (!_initialized || !_generateRuntimeTiles || !cam)
+    if (!_initialized)
         return;
+    // Nothing below changes these after the start: a tile that does not grow (every route tile
+    // when all tiles are placed at once) has nothing more to do.
+    if (!_generateRuntimeTiles || !cam) {
+        SleepHooks(kUpdateHook);
+        return;
+    }
     const float h = cam->orthographicSize() * cam->aspect();
     const float x = transform().position().x;
     const float w = tileWidth;
@@ -121,8 +127,12 @@ void TilingSystem::OnUpdate() {
         }
     }
 
-    if (!isRouteLayer)
+    if (!isRouteLayer) {
+        // A scenery tile with both neighbours grown is done.
+        if (hasRightTile && hasLeftTile)
+            SleepHooks(kUpdateHook);
         return;
+    }
     const bool outOfView =
         c + h + OFFSCREEN_HIDE_MARGIN < x - w / 2.0f || c - h - OFFSCREEN_HIDE_MARGIN > x + w / 2.0f;
     if (outOfView) {

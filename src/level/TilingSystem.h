@@ -71,7 +71,8 @@ public:
     void OnCreate() override;
     /// Decides whether the tile grows and finds its camera.
     void OnStart() override;
-    /// Grows neighbours near the view and hides route elements far from it.
+    /// Grows neighbours near the view and hides route elements far from it; a tile that will do
+    /// neither again (it does not grow, or it is scenery with both neighbours) stops being called.
     void OnUpdate() override;
 
 private:

@@ -209,6 +209,8 @@ TEST_F(TilingSystemTest, AlwaysShownAndPoliceChaseKeepElementsOutOfView) {
         scene.MoveCameras(500.0f);
         scene.test().Step(2);
 
+        EXPECT_EQ(tile.sleepingHooks() & Engine::Behaviour::kUpdateHook, 0)
+            << "a growing route tile keeps watching the view";
         EXPECT_EQ(tile.isPoliceChaseLevel, c.policeChase);
         EXPECT_EQ(Active(tile, "Deco"), c.decoShown);
         EXPECT_EQ(Active(tile, "Fixed"), c.decoShown);
@@ -301,6 +303,22 @@ TEST_F(TilingSystemTest, AllTilesModeRouteNeitherGrowsNorHidesWhileSceneryGrowsI
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->elementsHidden, !allTiles) << ToString(mode);
         EXPECT_EQ(Active(*first, "Deco"), allTiles) << ToString(mode);
+        // Tiles that will never grow or hide again stop taking frames: every route tile when the
+        // whole route is placed at once, and scenery tiles with both neighbours.
+        const auto sleeping = [](const TilingSystem& tile) {
+            return (tile.sleepingHooks() & Engine::Behaviour::kUpdateHook) != 0;
+        };
+        for (TilingSystem* tile : LevelSceneFixture::TilesUnder(scene.Anchor(1)))
+            EXPECT_EQ(sleeping(*tile), allTiles) << ToString(mode) << " route tile " << tile->tileOrder;
+        int finished = 0;
+        for (TilingSystem* tile : LevelSceneFixture::TilesUnder(scene.Anchor(2))) {
+            const bool done = tile->hasLeftTile && tile->hasRightTile;
+            finished += done;
+            if (done || !sleeping(*tile)) {
+                EXPECT_EQ(sleeping(*tile), done) << ToString(mode) << " scenery tile " << tile->tileOrder;
+            }
+        }
+        EXPECT_GT(finished, 3) << ToString(mode);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/anim/IAnimatedColor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 // Bounds the work of one frame when a very short looping clip is played fast.
 constexpr double kMaximumPassesPerFrame = 64.0;
+constexpr std::size_t kMaximumColorTargets = 32;
 
 }  // namespace
 
@@ -32,10 +34,11 @@ std::int32_t Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
-    ++changes_;
+    Changed();
     controller_ = std::move(controller);
     transitions_.clear();
     targets_.clear();
+    colorTargets_.clear();
     ++entries_;
     if (!controller_) {
         values_.clear();
@@ -73,12 +76,17 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     Restart();
 }
 
+void Animator::Changed() {
+    ++changes_;
+    WakeHooks(kUpdateHook);
+}
+
 void Animator::SetSpeed(float speed) {
     speed_ = std::isfinite(speed) && speed > 0.0f ? speed : 0.0f;
 }
 
 void Animator::Restart() {
-    ++changes_;
+    Changed();
     values_.assign(controller_->parameters().size(), false);
     for (std::size_t i = 0; i < values_.size(); ++i) values_[i] = controller_->parameters()[i].defaultValue;
     const std::string& name = controller_->defaultState();
@@ -93,7 +101,7 @@ void Animator::Restart() {
 }
 
 void Animator::EnterState(int state) {
-    ++changes_;
+    Changed();
     state_ = state;
     stateTime_ = 0.0;
     atStateStart_ = true;
@@ -146,8 +154,10 @@ void Animator::SetBool(std::string_view name, bool value) {
     if (!Ready())
         return;
     if (const int i = ParameterIndex(name, AnimatorParameterType::Bool); i >= 0) {
-        values_[i] = value;
-        ++changes_;
+        if (values_[i] != value) {
+            values_[i] = value;
+            Changed();
+        }
     }
 }
 
@@ -155,8 +165,10 @@ void Animator::SetBool(std::int32_t id, bool value) {
     if (!Ready())
         return;
     if (const int i = ParameterIndex(id, AnimatorParameterType::Bool); i >= 0) {
-        values_[i] = value;
-        ++changes_;
+        if (values_[i] != value) {
+            values_[i] = value;
+            Changed();
+        }
     }
 }
 
@@ -178,8 +190,10 @@ void Animator::SetTrigger(std::string_view name) {
     if (!Ready())
         return;
     if (const int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0) {
-        values_[i] = true;
-        ++changes_;
+        if (!values_[i]) {
+            values_[i] = true;
+            Changed();
+        }
     }
 }
 
@@ -187,8 +201,10 @@ void Animator::SetTrigger(std::int32_t id) {
     if (!Ready())
         return;
     if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger); i >= 0) {
-        values_[i] = true;
-        ++changes_;
+        if (!values_[i]) {
+            values_[i] = true;
+            Changed();
+        }
     }
 }
 
@@ -196,8 +212,10 @@ void Animator::ResetTrigger(std::string_view name) {
     if (!Ready())
         return;
     if (const int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0) {
-        values_[i] = false;
-        ++changes_;
+        if (values_[i]) {
+            values_[i] = false;
+            Changed();
+        }
     }
 }
 
@@ -205,8 +223,10 @@ void Animator::ResetTrigger(std::int32_t id) {
     if (!Ready())
         return;
     if (const int i = ParameterIndex(id, AnimatorParameterType::Trigger); i >= 0) {
-        values_[i] = false;
-        ++changes_;
+        if (values_[i]) {
+            values_[i] = false;
+            Changed();
+        }
     }
 }
 
@@ -281,8 +301,10 @@ void Animator::OnUpdate() {
     Advance(dt);
     if (alive.expired())
         return;
-    if (!moved && controller_ && state_ >= 0 && !controller_->states()[state_].clip)
+    if (!moved && controller_ && state_ >= 0 && !controller_->states()[state_].clip) {
         settledAt_ = changes_;
+        SleepHooks(kUpdateHook);
+    }
 }
 
 bool Animator::Holds(const ResolvedCondition& condition) const {
@@ -393,12 +415,30 @@ GameObject* Animator::ResolveTarget(const std::string& path) {
     return &found->gameObject();
 }
 
+const std::vector<IAnimatedColor*>& Animator::ColorReceivers(GameObject& target) {
+    const std::uint64_t version = runtime().hierarchyVersion();
+    for (ColorTargets& entry : colorTargets_) {
+        if (entry.target != &target)
+            continue;
+        if (entry.version != version) {
+            entry.receivers = target.GetComponents<IAnimatedColor>();
+            entry.version = version;
+        }
+        return entry.receivers;
+    }
+    // Clips name few targets; a long list means targets were replaced, and the stale ones go.
+    if (colorTargets_.size() >= kMaximumColorTargets)
+        colorTargets_.clear();
+    colorTargets_.push_back({&target, version, target.GetComponents<IAnimatedColor>()});
+    return colorTargets_.back().receivers;
+}
+
 void Animator::ApplyColor(GameObject& target, const std::string& path, glm::vec4 color) {
     if (colorApplier_) {
         colorApplier_(target, color);
         return;
     }
-    const std::vector<IAnimatedColor*> receivers = target.GetComponents<IAnimatedColor>();
+    const std::vector<IAnimatedColor*>& receivers = ColorReceivers(target);
     if (receivers.empty())
         WarnOnce("color:" + path, "no colour receiver on \"" + path + "\"");
     for (IAnimatedColor* receiver : receivers) receiver->SetAnimatedColor(color);

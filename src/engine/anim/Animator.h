@@ -21,6 +21,7 @@
 namespace Tamberlo::Engine {
 
 class GameObject;
+class IAnimatedColor;
 
 /// Plays an AnimatorController on its object: one current state whose clip poses the object and its
 /// named descendants each frame (frame step 4, OnUpdate), and transitions chosen by bool and trigger
@@ -137,7 +138,18 @@ private:
     std::uint64_t entries_ = 0;  ///< counts state entries, so event callbacks that switch state end the pass
     bool restartOnEnable_ = false;
 
+    /// The colour receivers of one target, valid while the runtime's hierarchy version stays.
+    struct ColorTargets {
+        const GameObject* target;
+        std::uint64_t version;
+        std::vector<IAnimatedColor*> receivers;
+    };
+    /// Counts a change that may give a settled animator work again, and wakes its update.
+    void Changed();
+    const std::vector<IAnimatedColor*>& ColorReceivers(GameObject& target);
+
     std::map<std::string, Ref<GameObject>, std::less<>> targets_;
+    std::vector<ColorTargets> colorTargets_;
     mutable std::set<std::string, std::less<>> warned_;
     std::string noState_;
 };

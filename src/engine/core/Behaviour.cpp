@@ -29,6 +29,24 @@ void Behaviour::SetEnabled(bool enabled) {
     object.runtime().UpdateBehaviourState(*this, object.HooksReady());
 }
 
+void Behaviour::SleepHooks(std::uint8_t hooks) {
+    const std::uint8_t falling = static_cast<std::uint8_t>(hooks & kAllHooks & ~sleepingHooks_);
+    if (!falling)
+        return;
+    sleepingHooks_ = static_cast<std::uint8_t>(sleepingHooks_ | falling);
+    if (runtimeSlot_ != kUnregistered)
+        runtime().UnlistHooks(*this, falling);
+}
+
+void Behaviour::WakeHooks(std::uint8_t hooks) {
+    const std::uint8_t waking = static_cast<std::uint8_t>(hooks & sleepingHooks_);
+    if (!waking)
+        return;
+    sleepingHooks_ = static_cast<std::uint8_t>(sleepingHooks_ & ~waking);
+    if (runtimeSlot_ != kUnregistered)
+        runtime().ListHooks(*this, waking);
+}
+
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject().activeInHierarchy();
 }

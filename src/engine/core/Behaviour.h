@@ -106,6 +106,14 @@ public:
     std::uint8_t hookMask() const { return hookMask_; }
     /// Sets the mask; only before the behaviour is attached to an object.
     void SetHookMask(std::uint8_t mask) { hookMask_ = mask; }
+    /// The per-frame hooks (bits of Hook) this behaviour has put to sleep: the runtime skips them
+    /// without calling, so an idle behaviour costs nothing per frame.
+    std::uint8_t sleepingHooks() const { return sleepingHooks_; }
+    /// Puts hooks to sleep; for a behaviour whose hook would do nothing until something wakes it.
+    void SleepHooks(std::uint8_t hooks);
+    /// Wakes hooks again, in their creation-order place: a hook woken during the pass over its
+    /// list is still called in that pass when the pass has not yet reached its place.
+    void WakeHooks(std::uint8_t hooks);
 
 private:
     friend class Runtime;
@@ -124,6 +132,7 @@ private:
     std::size_t runtimeSlot_ = kUnregistered;  ///< index in Runtime::behaviours_
     std::size_t hookSlots_[kFrameHookLists] = {kUnregistered, kUnregistered, kUnregistered, kUnregistered};
     std::uint8_t hookMask_ = kAllHooks;
+    std::uint8_t sleepingHooks_ = 0;
     bool startQueued_ = false;  ///< waiting in the runtime's start queue
 };
 

@@ -36,6 +36,7 @@ void GameObject::SetActive(bool active) {
     const bool wasActive = activeInHierarchy();
     const bool wasReady = HooksReady();
     activeSelf_ = active;
+    runtime().MarkHierarchyChanged();
     if (wasActive != activeInHierarchy() || wasReady != HooksReady())
         runtime().RefreshSubtree(*this);
 }
@@ -48,6 +49,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    runtime().MarkHierarchyChanged();
     if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
         Runtime& rt = runtime();
         rt.RegisterBehaviour(*behaviour);

@@ -116,9 +116,13 @@ template <class Fn>
 void Runtime::ForEachInHookList(int list, Fn&& fn) {
     ++iterationDepth_;
     const std::vector<Behaviour*>& behaviours = hookLists_[list];
-    for (std::size_t i = 0, n = behaviours.size(); i < n; ++i)
-        if (Behaviour* b = behaviours[i])
+    // The cursor lives in the pass record, so that hooks woken while it runs can move it.
+    HookPass pass{list, 0, behaviours.size(), behaviours_.size()};
+    hookPasses_.push_back(&pass);
+    while (pass.next < pass.end)
+        if (Behaviour* b = behaviours[pass.next++])
             fn(*b);
+    hookPasses_.pop_back();
     --iterationDepth_;
     if (iterationDepth_ == 0 && behavioursNeedCompaction_)
         CompactBehaviours();
@@ -331,8 +335,10 @@ void Runtime::Destroy(Component& component, float delaySeconds) {
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && behaviour->destroyed_)
         return;
     const bool now = !(delaySeconds > 0.0f);
-    if (now)
+    if (now) {
         component.destroyRequested_ = true;
+        ++hierarchyVersion_;
+    }
     pendingDestroys_.push_back({{}, Ref<Component>(&component), time_.time_ + (now ? 0.0 : delaySeconds)});
 }
 
@@ -432,6 +438,7 @@ void Runtime::RunDestroyHooks(const std::vector<Ref<GameObject>>& subtree) {
 void Runtime::DestroyObjectNow(GameObject& top) {
     if (top.destroying_)
         return;
+    ++hierarchyVersion_;
     Ref<GameObject> topRef(&top);
     std::vector<Ref<GameObject>> subtree;
     CollectSubtree(top, subtree);
@@ -448,6 +455,7 @@ void Runtime::DestroyObjectNow(GameObject& top) {
     if (!topRef)
         return;
 
+    ++hierarchyVersion_;
     Transform& t = top.transform_;
     if (t.parent_) {
         auto& siblings = t.parent_->children_;
@@ -502,6 +510,7 @@ void Runtime::DestroyComponentNow(Component& component) {
         ForgetBehaviour(*b);
     }
     component.ExpireLifeToken();
+    ++hierarchyVersion_;
     auto& components = component.gameObject_->components_;
     for (auto it = components.begin(); it != components.end(); ++it)
         if (it->get() == &component) {
@@ -608,20 +617,20 @@ void Runtime::RegisterBehaviour(Behaviour& behaviour) {
     behaviour.runtimeSlot_ = behaviours_.size();
     behaviours_.push_back(&behaviour);
     for (int list = 0; list < kHookLists; ++list) {
-        if (behaviour.hookMask_ & (1u << list)) {
+        if (behaviour.hookMask_ & ~behaviour.sleepingHooks_ & (1u << list)) {
             behaviour.hookSlots_[list] = hookLists_[list].size();
             hookLists_[list].push_back(&behaviour);
         }
     }
-    ++behaviourSetVersion_;
+    for (auto& [type, list] : typeLists_) list->Offer(behaviour);
 }
 
 void Runtime::UnregisterBehaviour(Behaviour& behaviour) {
     const std::size_t slot = behaviour.runtimeSlot_;
     if (slot < behaviours_.size() && behaviours_[slot] == &behaviour) {
+        for (auto& [type, list] : typeLists_) list->Forget(behaviour);
         behaviours_[slot] = nullptr;
         behavioursNeedCompaction_ = true;
-        ++behaviourSetVersion_;
     }
     behaviour.runtimeSlot_ = Behaviour::kUnregistered;
     for (int list = 0; list < kHookLists; ++list) {
@@ -629,6 +638,60 @@ void Runtime::UnregisterBehaviour(Behaviour& behaviour) {
         if (hookSlot < hookLists_[list].size() && hookLists_[list][hookSlot] == &behaviour)
             hookLists_[list][hookSlot] = nullptr;
         behaviour.hookSlots_[list] = Behaviour::kUnregistered;
+    }
+}
+
+void Runtime::UnlistHooks(Behaviour& behaviour, std::uint8_t hooks) {
+    for (int list = 0; list < kHookLists; ++list) {
+        if (!(hooks & (1u << list)))
+            continue;
+        const std::size_t hookSlot = behaviour.hookSlots_[list];
+        if (hookSlot < hookLists_[list].size() && hookLists_[list][hookSlot] == &behaviour) {
+            hookLists_[list][hookSlot] = nullptr;
+            behavioursNeedCompaction_ = true;
+        }
+        behaviour.hookSlots_[list] = Behaviour::kUnregistered;
+    }
+}
+
+void Runtime::ListHooks(Behaviour& behaviour, std::uint8_t hooks) {
+    const std::size_t slot = behaviour.runtimeSlot_;
+    for (int list = 0; list < kHookLists; ++list) {
+        if (!(hooks & behaviour.hookMask_ & (1u << list)) || behaviour.hookSlots_[list] != Behaviour::kUnregistered)
+            continue;
+        std::vector<Behaviour*>& hooked = hookLists_[list];
+        // The list is in creation order (runtimeSlot_) apart from null entries: find the first
+        // entry created after this behaviour, stepping over nulls.
+        std::size_t low = 0;
+        std::size_t high = hooked.size();
+        while (low < high) {
+            const std::size_t mid = low + (high - low) / 2;
+            std::size_t probe = mid;
+            while (probe < high && !hooked[probe]) ++probe;
+            if (probe == high)
+                high = mid;
+            else if (hooked[probe]->runtimeSlot_ < slot)
+                low = probe + 1;
+            else
+                high = mid;
+        }
+        std::size_t position = low;
+        // A behaviour registered during a pass waits for the next one, as a new one does.
+        for (const HookPass* pass : hookPasses_)
+            if (pass->list == list && slot >= pass->registeredAtStart && position < pass->end)
+                position = pass->end;
+        hooked.insert(hooked.begin() + static_cast<std::ptrdiff_t>(position), &behaviour);
+        for (std::size_t i = position; i < hooked.size(); ++i)
+            if (Behaviour* b = hooked[i])
+                b->hookSlots_[list] = i;
+        for (HookPass* pass : hookPasses_) {
+            if (pass->list != list)
+                continue;
+            if (position < pass->next)
+                ++pass->next;
+            if (position < pass->end || (position == pass->end && slot < pass->registeredAtStart))
+                ++pass->end;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -109,15 +110,23 @@ public:
     /// entries (and null others) while the loop runs.
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
     /// The registered behaviours that are a T, in creation order, live or not (check live()).
-    /// The list is kept between calls and rebuilt only after behaviours were added or removed, so
-    /// systems that look for their kind every frame do not test every behaviour each time. The
-    /// reference is valid until the next behaviour is added or removed: copy it to add or destroy
-    /// behaviours while going through it.
+    /// The list is kept between calls and brought up to date with the behaviours added and removed
+    /// since, so systems that look for their kind every frame do not test every behaviour each time.
+    /// The reference is valid until the next behaviour is added or removed: copy it to add or
+    /// destroy behaviours while going through it.
     template <class T>
     const std::vector<T*>& BehavioursOfType() const;
     /// The registered behaviours whose class overrides one per-frame hook (Behaviour::Hook, one
-    /// bit), in creation order; null entries are removed ones awaiting compaction. Iterate by index.
+    /// bit) and that do not sleep on it, in creation order; null entries are removed or sleeping
+    /// ones awaiting compaction. Iterate by index.
     const std::vector<Behaviour*>& BehavioursWithHook(std::uint8_t hook) const;
+
+    /// Changes whenever an object is re-parented, reordered among its siblings, activated or
+    /// deactivated, destroyed, or gains or loses a component, and on MarkHierarchyChanged: caches of
+    /// what the hierarchy holds (interface rects, layouts, colour receivers) are valid while it stays.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    /// Changes hierarchyVersion, for components whose own fields such caches read.
+    void MarkHierarchyChanged() { ++hierarchyVersion_; }
 
     /// Runs a hook, catching and logging an exception that escapes it
     /// ("Exception in <Behaviour type> on '<object name>': <what>").
@@ -144,6 +153,9 @@ private:
     void RegisterBehaviour(Behaviour& behaviour);
     void UnregisterBehaviour(Behaviour& behaviour);
     void CompactBehaviours();
+    /// Takes a behaviour's sleeping hooks (bits) out of their lists, or puts woken ones back.
+    void UnlistHooks(Behaviour& behaviour, std::uint8_t hooks);
+    void ListHooks(Behaviour& behaviour, std::uint8_t hooks);
 
     // Lifecycle state changes; each reads the current state, so running one twice does nothing.
     void UpdateBehaviourState(Behaviour& behaviour, bool ready);
@@ -176,13 +188,33 @@ private:
     /// Frame step 2: OnStart of the queued behaviours that are live, in creation order.
     void RunStarts();
 
+    /// A typed list kept up to date as behaviours come and go, so that adding one object to a long
+    /// level does not make the next lookup test every behaviour again. Changes wait in a log until
+    /// the next lookup, so a caller going through the list is not disturbed before then.
     struct TypeListBase {
         virtual ~TypeListBase() = default;
-        std::uint64_t version = 0;
+        /// Notes a newly registered behaviour (the newest of all) when it is of the list's type.
+        virtual void Offer(Behaviour& behaviour) = 0;
+        /// Notes a behaviour being unregistered when it is of the list's type.
+        virtual void Forget(Behaviour& behaviour) = 0;
     };
     template <class T>
     struct TypeList : TypeListBase {
-        std::vector<T*> items;
+        /// Past this many waiting changes the list is rebuilt from the registry instead.
+        static constexpr std::size_t kMaximumLoggedChanges = 64;
+        std::vector<T*> items;  ///< in creation order
+        std::vector<std::pair<T*, bool>> changes;  ///< (behaviour, added) in the order they happened
+        bool rebuild = false;
+        void Note(Behaviour& behaviour, bool added) {
+            if (auto* t = dynamic_cast<T*>(&behaviour)) {
+                if (changes.size() < kMaximumLoggedChanges)
+                    changes.emplace_back(t, added);
+                else
+                    rebuild = true;
+            }
+        }
+        void Offer(Behaviour& behaviour) override { Note(behaviour, true); }
+        void Forget(Behaviour& behaviour) override { Note(behaviour, false); }
     };
 
     Time time_;
@@ -198,9 +230,17 @@ private:
     std::vector<Ref<Behaviour>> startQueue_;  ///< live, not started, in the order they went live
     std::vector<Ref<Behaviour>> startBatch_;  ///< reused each frame
     bool behavioursNeedCompaction_ = false;
-    std::uint64_t behaviourSetVersion_ = 1;  ///< changes whenever a behaviour is added or removed
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
     int iterationDepth_ = 0;
+    /// One pass over a hook list in progress: the next index to call and the end fixed when it began.
+    struct HookPass {
+        int list;
+        std::size_t next;
+        std::size_t end;
+        std::size_t registeredAtStart;  ///< behaviours registered from here on wait for the next pass
+    };
+    std::vector<HookPass*> hookPasses_;
+    std::uint64_t hierarchyVersion_ = 1;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<PendingDestroy> dueDestroys_;  ///< reused each frame
     int buildDepth_ = 0;
@@ -235,17 +275,29 @@ T* Runtime::FindObjectOfType() const {
 template <class T>
 const std::vector<T*>& Runtime::BehavioursOfType() const {
     std::unique_ptr<TypeListBase>& slot = typeLists_[std::type_index(typeid(T))];
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<TypeList<T>>();
+        static_cast<TypeList<T>&>(*slot).rebuild = true;
+    }
     auto& list = static_cast<TypeList<T>&>(*slot);
-    if (list.version != behaviourSetVersion_) {
+    if (list.rebuild) {
         list.items.clear();
         for (Behaviour* b : behaviours_)
             if (b)
                 if (auto* t = dynamic_cast<T*>(b))
                     list.items.push_back(t);
-        list.version = behaviourSetVersion_;
+        list.rebuild = false;
+    } else {
+        // Only addresses are compared: a removed behaviour may be freed by now.
+        for (const auto& [t, added] : list.changes) {
+            if (added) {
+                list.items.push_back(t);
+            } else if (auto it = std::find(list.items.rbegin(), list.items.rend(), t); it != list.items.rend()) {
+                list.items.erase(std::next(it).base());
+            }
+        }
     }
+    list.changes.clear();
     return list.items;
 }
 

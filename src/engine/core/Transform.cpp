@@ -69,6 +69,7 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 
 void Transform::InvalidateSubtree() {
     worldDirty_ = true;
+    ++poseVersion_;
     for (Transform* child : children_) child->Invalidate();
 }
 
@@ -182,6 +183,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     }
     parent_ = newParent;
     Invalidate();
+    object.runtime().MarkHierarchyChanged();
     if (newParent) {
         Scene& target = newParent->owner_->scene();
         if (&target != object.scene_)
@@ -225,6 +227,7 @@ void Transform::SetSiblingIndex(int index) {
     const int last = static_cast<int>(siblings.size());
     const int clamped = std::clamp(index, 0, last);
     siblings.insert(siblings.begin() + clamped, this);
+    owner_->runtime().MarkHierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -96,6 +97,10 @@ public:
     bool IsChildOf(const Transform& other) const;
     /// The topmost ancestor (this when at the root).
     Transform& root();
+    /// Changes whenever the world pose may have changed (this transform or an ancestor moved) after
+    /// it was last brought up to date by rotation() or a matrix read: a reader that reads one of
+    /// those and keeps this number can skip the pose while the number stays.
+    std::uint64_t poseVersion() const { return poseVersion_; }
 
 private:
     friend class GameObject;
@@ -120,6 +125,7 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
+    std::uint64_t poseVersion_ = 0;
 };
 
 }  // namespace Tamberlo::Engine

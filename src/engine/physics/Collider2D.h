@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,8 +100,11 @@ private:
     bool ownsBody_ = false;           // body_ is this collider's own static body
     std::vector<b2Fixture*> fixtures_;
     int layer_ = 0;
+    std::uint64_t serial_ = 0;  // order among the colliders of the world, 0 until first needed
+    static constexpr std::uint64_t kNoPoseVersion = ~std::uint64_t{0};
     glm::vec2 seenPosition_{0.0f};    // transform pose last matched to the own static body
     float seenAngle_ = 0.0f;
+    std::uint64_t seenPoseVersion_ = kNoPoseVersion;  // the transform's pose version when seen matched it
 };
 
 }  // namespace Tamberlo::Engine

@@ -221,8 +221,16 @@ bool Physics2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
 
 // --- registration ------------------------------------------------------------------------------
 
-Physics2D::PairKey Physics2D::KeyOf(Collider2D* a, Collider2D* b) {
-    return std::less<Collider2D*>()(a, b) ? PairKey(a, b) : PairKey(b, a);
+std::uint64_t Physics2D::SerialOf(Collider2D& collider) const {
+    if (collider.serial_ == 0)
+        collider.serial_ = ++lastColliderSerial_;
+    return collider.serial_;
+}
+
+Physics2D::PairKey Physics2D::KeyOf(Collider2D* a, Collider2D* b) const {
+    const std::uint64_t sa = SerialOf(*a);
+    const std::uint64_t sb = SerialOf(*b);
+    return sa < sb ? PairKey{a, b, sa, sb} : PairKey{b, a, sb, sa};
 }
 
 Collider2D* Physics2D::ColliderOf(const b2Fixture* fixture) {
@@ -295,6 +303,7 @@ void Physics2D::AttachCollider(Collider2D& collider) {
         collider.ownsBody_ = true;
         collider.seenPosition_ = pose.position;
         collider.seenAngle_ = pose.angle;
+        collider.seenPoseVersion_ = Collider2D::kNoPoseVersion;
     }
     collider.body_ = body;
     collider.rigidbody_ = rb;
@@ -367,6 +376,7 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
     rb.body_ = world_->CreateBody(&def);
     rb.seenPosition_ = pose.position;
     rb.seenAngle_ = pose.angle;
+    rb.seenPoseVersion_ = Rigidbody2D::kNoPoseVersion;
     rb.writtenPosition_ = rb.body_->GetPosition();
     rb.writtenAngle_ = rb.body_->GetAngle();
     bodies_.push_back(&rb);
@@ -450,7 +460,11 @@ void Physics2D::SyncTransforms() {
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         if (!body) continue;
-        const Pose pose = ReadPose(rb->transform());
+        // An unchanged pose version means an unchanged pose, already matched to the body.
+        const Transform& t = rb->transform();
+        if (t.poseVersion() == rb->seenPoseVersion_) continue;
+        const Pose pose = ReadPose(t);
+        rb->seenPoseVersion_ = t.poseVersion();
         if (pose.position == rb->seenPosition_ && pose.angle == rb->seenAngle_) continue;
         body->SetTransform({pose.position.x, pose.position.y}, pose.angle * kRadians);
         rb->seenPosition_ = pose.position;
@@ -473,7 +487,10 @@ void Physics2D::SyncTransforms() {
             RefilterCollider(*c);
         }
         if (!c->ownsBody_ || !c->body_) continue;
-        const Pose pose = ReadPose(c->transform());
+        const Transform& t = c->transform();
+        if (t.poseVersion() == c->seenPoseVersion_) continue;
+        const Pose pose = ReadPose(t);
+        c->seenPoseVersion_ = t.poseVersion();
         if (pose.position == c->seenPosition_ && pose.angle == c->seenAngle_) continue;
         c->body_->SetTransform({pose.position.x, pose.position.y}, pose.angle * kRadians);
         c->seenPosition_ = pose.position;
@@ -521,26 +538,34 @@ void Physics2D::RestoreMoves() {
     sweeps_.clear();
 }
 
+bool Physics2D::ShowsSeenPose(Rigidbody2D& rb) {
+    const Transform& t = rb.transform();
+    if (t.poseVersion() == rb.seenPoseVersion_) return true;
+    if (!(ReadPose(t) == Pose{rb.seenPosition_, rb.seenAngle_})) return false;
+    rb.seenPoseVersion_ = t.poseVersion();
+    return true;
+}
+
 void Physics2D::WriteBackPoses() {
-    struct Item {
-        Rigidbody2D* rb;
-        int depth;
-    };
-    std::vector<Item> items;
+    std::vector<WriteBack>& items = writeBacks_;
+    items.clear();
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->body_ || rb->body_->GetType() == b2_staticBody) continue;
         // A transform that no longer shows what physics last saw was moved by a hook after the
         // step; that move wins and reaches the body at the next sync.
-        if (!(ReadPose(rb->transform()) == Pose{rb->seenPosition_, rb->seenAngle_})) continue;
-        items.push_back({rb, Depth(rb->transform())});
+        if (!ShowsSeenPose(*rb)) continue;
+        items.push_back({rb, Depth(rb->transform()), items.size()});
     }
-    // Parents first, so a body below another body is written after the parent has moved it.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-    for (const Item& item : items) {
+    // Parents first, so a body below another body is written after the parent has moved it; the
+    // registration order breaks ties (a stable sort would allocate a buffer every step).
+    std::sort(items.begin(), items.end(), [](const WriteBack& a, const WriteBack& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
+    for (const WriteBack& item : items) {
         Rigidbody2D* rb = item.rb;
         b2Body* body = rb->body_;
         const bool bodyMoved = body->GetPosition() != rb->writtenPosition_ || body->GetAngle() != rb->writtenAngle_;
-        const bool shifted = !(ReadPose(rb->transform()) == Pose{rb->seenPosition_, rb->seenAngle_});
+        const bool shifted = !ShowsSeenPose(*rb);
         if (!bodyMoved && !shifted) continue;
         WritePose(rb->transform(), body->GetPosition(), body->GetAngle());
         rb->writtenPosition_ = body->GetPosition();
@@ -548,6 +573,7 @@ void Physics2D::WriteBackPoses() {
         const Pose seen = ReadPose(rb->transform());
         rb->seenPosition_ = seen.position;
         rb->seenAngle_ = seen.angle;
+        rb->seenPoseVersion_ = rb->transform().poseVersion();
     }
 }
 
@@ -636,7 +662,9 @@ void Physics2D::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
 // --- hook delivery (after the step) -----------------------------------------------------------
 
 void Physics2D::DispatchEvents() {
-    std::vector<PendingEvent> events;
+    // Swapped with a kept buffer, so that neither list gives its memory back each step.
+    std::vector<PendingEvent>& events = dispatching_;
+    events.clear();
     events.swap(events_);
     for (const PendingEvent& event : events) {
         auto it = pairs_.find(event.key);

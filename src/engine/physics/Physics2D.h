@@ -105,7 +105,18 @@ private:
     friend class Rigidbody2D;
     friend class WheelJoint2D;
 
-    using PairKey = std::pair<Collider2D*, Collider2D*>;
+    // A pair of colliders, the one that first met physics first: ordering by address would make
+    // the order of contact hooks depend on where the allocator put the colliders.
+    struct PairKey {
+        Collider2D* first = nullptr;
+        Collider2D* second = nullptr;
+        std::uint64_t firstSerial = 0;
+        std::uint64_t secondSerial = 0;
+        bool operator<(const PairKey& other) const {
+            return firstSerial != other.firstSerial ? firstSerial < other.firstSerial
+                                                    : secondSerial < other.secondSerial;
+        }
+    };
 
     // Per-point data of one shape pair gathered during the step in which its collider pair began.
     struct ShapeContact {
@@ -161,6 +172,8 @@ private:
     void RestoreMoves();
     void DispatchEvents();
     void WriteBackPoses();
+    /// True when a body's transform still shows the pose physics last matched to it.
+    static bool ShowsSeenPose(Rigidbody2D& rb);
 
     // Hook delivery.
     void DeliverBegin(const PairKey& key);
@@ -172,7 +185,9 @@ private:
     bool PairAlive(const PairState& pair) const;
     Contact2D MakeContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair) const;
 
-    static PairKey KeyOf(Collider2D* a, Collider2D* b);
+    PairKey KeyOf(Collider2D* a, Collider2D* b) const;
+    /// The collider's serial, given on first use in this world.
+    std::uint64_t SerialOf(Collider2D& collider) const;
     static Collider2D* ColliderOf(const b2Fixture* fixture);
 
     // b2ContactListener / b2ContactFilter / b2DestructionListener.
@@ -194,6 +209,7 @@ private:
     std::set<PairKey> ignoredPairs_;
     std::array<std::uint32_t, LayerMask::Count> layerMasks_{};
     std::uint64_t stepIndex_ = 0;
+    mutable std::uint64_t lastColliderSerial_ = 0;
     bool shuttingDown_ = false;
     // Kinematic bodies swept by MovePosition / MoveRotation this step, with the velocities to restore.
     struct Sweep {
@@ -202,6 +218,14 @@ private:
         float angular;
     };
     std::vector<Sweep> sweeps_;
+    // Bodies whose pose is written back after a step, with their depth in the hierarchy (reused).
+    struct WriteBack {
+        Rigidbody2D* rb;
+        int depth;
+        std::size_t order;
+    };
+    std::vector<WriteBack> writeBacks_;
+    std::vector<PendingEvent> dispatching_;  // the events of the step being delivered
 };
 
 }  // namespace Tamberlo::Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -127,8 +128,10 @@ private:
     b2Body* body_ = nullptr;
     std::vector<b2Joint*> freezeJoints_;
     std::vector<Collider2D*> colliders_;  // colliders whose shapes are on this body
+    static constexpr std::uint64_t kNoPoseVersion = ~std::uint64_t{0};
     glm::vec2 seenPosition_{0.0f};        // transform pose last matched to the body
     float seenAngle_ = 0.0f;
+    std::uint64_t seenPoseVersion_ = kNoPoseVersion;  // the transform's pose version when seen matched it
     b2Vec2 writtenPosition_{0.0f, 0.0f};   // body pose last written into the transform
     float writtenAngle_ = 0.0f;
     std::optional<glm::vec2> movePosition_;

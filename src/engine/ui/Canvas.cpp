@@ -133,8 +133,11 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(Runtime& runtime) {
     for (Canvas* canvas : runtime.BehavioursOfType<Canvas>())
         if (canvas->live() && canvas->isRootCanvas())
             canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
+    // Insertion keeps equals in creation order without the buffer a stable sort allocates; there
+    // are only a handful of root canvases.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortingOrder_ > canvases[j]->sortingOrder_; --j)
+            std::swap(canvases[j - 1], canvases[j]);
     return canvases;
 }
 
@@ -147,9 +150,19 @@ void Canvas::OnEnable() {
     EventSystem::Of(runtime());
 }
 
+void Canvas::SetScaleMode(CanvasScaleMode mode) {
+    if (scaleMode_ == mode)
+        return;
+    scaleMode_ = mode;
+    // The canvas size is what every rect below it is measured in.
+    runtime().MarkHierarchyChanged();
+}
+
 void Canvas::SetScreenSize(glm::ivec2 pixels) {
-    if (pixels.x > 0 && pixels.y > 0)
-        screenSize_ = pixels;
+    if (pixels.x <= 0 || pixels.y <= 0 || pixels == screenSize_)
+        return;
+    screenSize_ = pixels;
+    runtime().MarkHierarchyChanged();
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 pixels) const {

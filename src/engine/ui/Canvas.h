@@ -43,7 +43,7 @@ public:
 
     /// How the reference resolution is fitted to the screen.
     CanvasScaleMode scaleMode() const { return scaleMode_; }
-    void SetScaleMode(CanvasScaleMode mode) { scaleMode_ = mode; }
+    void SetScaleMode(CanvasScaleMode mode);
     /// Draw and touch order among root canvases: higher is in front.
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }

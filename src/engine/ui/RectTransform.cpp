@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
@@ -22,6 +23,48 @@ const RectTransform* ParentRectTransform(const GameObject& object) {
 
 }  // namespace
 
+const RectTransform::Links& RectTransform::links() const {
+    const std::uint64_t version = gameObject().runtime().hierarchyVersion();
+    if (linksVersion_ != version) {
+        links_.parent = ParentRectTransform(gameObject());
+        links_.rootCanvas = RootCanvasOn(gameObject());
+        linksVersion_ = version;
+    }
+    return links_;
+}
+
+void RectTransform::Assign(glm::vec2& field, glm::vec2 value) {
+    if (field == value)
+        return;
+    field = value;
+    gameObject().runtime().MarkHierarchyChanged();
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 anchor) {
+    Assign(anchorMin_, anchor);
+}
+
+void RectTransform::SetAnchorMax(glm::vec2 anchor) {
+    Assign(anchorMax_, anchor);
+}
+
+void RectTransform::SetPivot(glm::vec2 pivot) {
+    Assign(pivot_, pivot);
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    Assign(anchoredPosition_, position);
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 size) {
+    Assign(sizeDelta_, size);
+}
+
+void RectTransform::SetAnchors(glm::vec2 anchor) {
+    Assign(anchorMin_, anchor);
+    Assign(anchorMax_, anchor);
+}
+
 RectTransform& RectTransform::Of(GameObject& object) {
     if (auto* existing = object.GetComponent<RectTransform>())
         return *existing;
@@ -30,36 +73,43 @@ RectTransform& RectTransform::Of(GameObject& object) {
 
 void RectTransform::SetOffsetMin(glm::vec2 offset) {
     const glm::vec2 delta = offset - offsetMin();
-    sizeDelta_ -= delta;
-    anchoredPosition_ += delta * (glm::vec2(1.0f) - pivot_);
+    Assign(sizeDelta_, sizeDelta_ - delta);
+    Assign(anchoredPosition_, anchoredPosition_ + delta * (glm::vec2(1.0f) - pivot_));
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 offset) {
     const glm::vec2 delta = offset - offsetMax();
-    sizeDelta_ += delta;
-    anchoredPosition_ += delta * pivot_;
+    Assign(sizeDelta_, sizeDelta_ + delta);
+    Assign(anchoredPosition_, anchoredPosition_ + delta * pivot_);
 }
 
 void RectTransform::Stretch() {
-    anchorMin_ = glm::vec2(0.0f);
-    anchorMax_ = glm::vec2(1.0f);
-    anchoredPosition_ = glm::vec2(0.0f);
-    sizeDelta_ = glm::vec2(0.0f);
+    Assign(anchorMin_, glm::vec2(0.0f));
+    Assign(anchorMax_, glm::vec2(1.0f));
+    Assign(anchoredPosition_, glm::vec2(0.0f));
+    Assign(sizeDelta_, glm::vec2(0.0f));
 }
 
 Rect RectTransform::rect() const {
-    if (const Canvas* root = RootCanvasOn(gameObject())) {
+    const std::uint64_t version = gameObject().runtime().hierarchyVersion();
+    if (rectVersion_ == version)
+        return rect_;
+    const Links& linked = links();
+    if (const Canvas* root = linked.rootCanvas) {
         const glm::vec2 size = root->size();
-        return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+        rect_ = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    } else {
+        const Rect parent = linked.parent ? linked.parent->rect() : Rect{};
+        const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+        const glm::vec2 min = -pivot_ * size;
+        rect_ = {min.x, min.y, size.x, size.y};
     }
-    const Rect parent = parentRect();
-    const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
-    const glm::vec2 min = -pivot_ * size;
-    return {min.x, min.y, size.x, size.y};
+    rectVersion_ = version;
+    return rect_;
 }
 
 Rect RectTransform::parentRect() const {
-    if (const RectTransform* parent = ParentRectTransform(gameObject()))
+    if (const RectTransform* parent = links().parent)
         return parent->rect();
     return {};
 }
@@ -74,7 +124,7 @@ glm::vec2 RectTransform::localPivotPosition() const {
 }
 
 glm::mat4 RectTransform::localToCanvasMatrix() const {
-    if (const Canvas* root = RootCanvasOn(gameObject())) {
+    if (const Canvas* root = links().rootCanvas) {
         const glm::vec2 size = root->size();
         return glm::translate(glm::mat4(1.0f), glm::vec3(size * 0.5f, 0.0f));
     }
@@ -82,7 +132,7 @@ glm::mat4 RectTransform::localToCanvasMatrix() const {
     const glm::vec2 pivotPosition = localPivotPosition();
     glm::mat4 local = glm::translate(glm::mat4(1.0f), glm::vec3(pivotPosition, 0.0f)) *
                       glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
-    if (const RectTransform* parent = ParentRectTransform(gameObject()))
+    if (const RectTransform* parent = links().parent)
         return parent->localToCanvasMatrix() * local;
     return local;
 }
@@ -110,7 +160,9 @@ bool RectTransform::ContainsCanvasPoint(glm::vec2 canvasPoint) const {
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const int i = axis == RectAxis::Vertical ? 1 : 0;
     const glm::vec2 parentSize = parentRect().size();
-    sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+    glm::vec2 sizeDelta = sizeDelta_;
+    sizeDelta[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+    Assign(sizeDelta_, sizeDelta);
 }
 
 Canvas* RectTransform::canvas() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -30,19 +31,19 @@ public:
 
     /// Lower-left anchor, fraction of the parent rect.
     glm::vec2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(glm::vec2 anchor) { anchorMin_ = anchor; }
+    void SetAnchorMin(glm::vec2 anchor);
     /// Upper-right anchor, fraction of the parent rect.
     glm::vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(glm::vec2 anchor) { anchorMax_ = anchor; }
+    void SetAnchorMax(glm::vec2 anchor);
     /// The point turned and scaled about, and placed by anchoredPosition: fraction of this rect.
     glm::vec2 pivot() const { return pivot_; }
-    void SetPivot(glm::vec2 pivot) { pivot_ = pivot; }
+    void SetPivot(glm::vec2 pivot);
     /// The pivot's offset from the anchor reference point, canvas units.
     glm::vec2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(glm::vec2 position) { anchoredPosition_ = position; }
+    void SetAnchoredPosition(glm::vec2 position);
     /// Size beyond the span between the anchors, canvas units.
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(glm::vec2 size) { sizeDelta_ = size; }
+    void SetSizeDelta(glm::vec2 size);
     /// Lower-left corner's offset from the lower-left anchor, canvas units.
     glm::vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
     /// Moves the lower-left corner, keeping the upper-right one.
@@ -52,11 +53,13 @@ public:
     /// Moves the upper-right corner, keeping the lower-left one.
     void SetOffsetMax(glm::vec2 offset);
     /// Sets both anchors to one point.
-    void SetAnchors(glm::vec2 anchor) { anchorMin_ = anchorMax_ = anchor; }
+    void SetAnchors(glm::vec2 anchor);
     /// Anchors at (0, 0) and (1, 1) with zero offsets: the element covers its parent.
     void Stretch();
 
-    /// The rect in the element's own space (origin at the pivot), canvas units.
+    /// The rect in the element's own space (origin at the pivot), canvas units. Kept until the
+    /// runtime's hierarchy version changes (which every rect field, canvas size and hierarchy
+    /// change does).
     Rect rect() const;
     /// The parent's rect in the parent's own space; the whole canvas for a root canvas' children,
     /// an empty rect at the origin when the parent has no rect transform.
@@ -79,6 +82,19 @@ public:
     Canvas* canvas() const;
 
 private:
+    /// What the rect hangs on: the parent's rect transform and the root canvas on this object.
+    struct Links {
+        const RectTransform* parent = nullptr;
+        const Canvas* rootCanvas = nullptr;
+    };
+    const Links& links() const;
+    /// Sets a field and tells the runtime when the value changed.
+    void Assign(glm::vec2& field, glm::vec2 value);
+
+    mutable Links links_;
+    mutable std::uint64_t linksVersion_ = 0;
+    mutable Rect rect_;
+    mutable std::uint64_t rectVersion_ = 0;
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};

@@ -3,19 +3,27 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tamberlo::Engine {
 
+void VerticalLayoutGroup::OnLateUpdate() {
+    if (laidOutAt_ != runtime().hierarchyVersion())
+        ApplyLayout();
+}
+
 void VerticalLayoutGroup::ApplyLayout() {
     const RectTransform* own = gameObject().GetComponent<RectTransform>();
-    if (!own)
+    if (!own) {
+        laidOutAt_ = runtime().hierarchyVersion();
         return;
+    }
     const Rect area = own->rect();
     const float innerWidth = area.width - padding_.left - padding_.right;
     const float innerHeight = area.height - padding_.top - padding_.bottom;
 
-    // Members, not locals: the layout runs every frame and should not allocate once warmed up.
+    // Members, not locals: a layout that runs often should not allocate once warmed up.
     std::vector<RectTransform*>& children = children_;
     children.clear();
     for (const Transform* child : transform().children()) {
@@ -53,6 +61,8 @@ void VerticalLayoutGroup::ApplyLayout() {
         child.SetAnchoredPosition({x + pivot.x * size.x, -(y + (1.0f - pivot.y) * size.y)});
         y += size.y + spacing_;
     }
+    // Read after placing: the children's own changes are part of this layout.
+    laidOutAt_ = runtime().hierarchyVersion();
 }
 
 }  // namespace Tamberlo::Engine

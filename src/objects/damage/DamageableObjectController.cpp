@@ -69,8 +69,11 @@ void DamageableObjectController::OnStart() {
 
 void DamageableObjectController::OnUpdate() {
     deltaTime += time().deltaTime();
-    if (deltaTime >= gracePeriod)
+    if (deltaTime >= gracePeriod) {
         damageEnabled = true;
+        // The count only ever opened the grace period; breakables lie all along a route.
+        SleepHooks(kUpdateHook);
+    }
 }
 
 void DamageableObjectController::OnFixedUpdate() {

@@ -62,7 +62,7 @@ public:
     Engine::Ref<VehicleController> _vehicleController;  ///< the player's vehicle, taken on the first frame
     const Engine::Prefab* particlePrefab = nullptr;     ///< destruction effect, placed under `fractured`
     bool _isGame = false;    ///< the active scene at creation was the game scene
-    float deltaTime = 0.0f;  ///< seconds of game time since the first frame update
+    float deltaTime = 0.0f;  ///< seconds of game time counted from the first frame update until the grace period ends
 
     /// The contact handler: subtracts hitForce (newtons) from the hit points once the grace period is
     /// over and destroys the object when they reach 0. Ignored once destroyed, and for a force that is
@@ -86,7 +86,7 @@ public:
     void OnCreate() override;
     /// Takes the player's vehicle from the game controller.
     void OnStart() override;
-    /// Counts down the grace period.
+    /// Counts down the grace period, then stops being called.
     void OnUpdate() override;
     /// Keeps `fractured` on `whole` while followPosition is set.
     void OnFixedUpdate() override;

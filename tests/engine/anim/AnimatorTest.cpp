@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -531,6 +533,49 @@ TEST_F(AnimatorTest, AMissingPathWarnsOnceAndTheOtherTracksStillPlay) {
     EXPECT_EQ(root.transform().localScale(), glm::vec3(2.0f));
     EXPECT_EQ(Warnings(), 1);
     EXPECT_TRUE(t.log().Contains(LogLevel::Warning, "Missing/Child"));
+}
+
+bool Listed(Runtime& runtime, const Behaviour& behaviour) {
+    const auto& updating = runtime.BehavioursWithHook(Behaviour::kUpdateHook);
+    return std::find(updating.begin(), updating.end(), &behaviour) != updating.end();
+}
+
+TEST_F(AnimatorTest, AnAnimatorAtRestLeavesTheUpdateAndAChangeBringsItBackAtOnce) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("Shown");
+    controller->AddState("Idle", nullptr).AddState("Shown", MakeClip("shown", 0.5f));
+    controller->AddTransition("Idle", "Shown").WhenBool("Shown", true);
+    Start(controller);
+    Frames(3, 1.0f / 60.0f);
+    EXPECT_FALSE(Listed(t.runtime(), animator)) << "a clip-less state with nothing to do costs nothing";
+
+    animator.SetBool("Shown", false);
+    EXPECT_FALSE(Listed(t.runtime(), animator)) << "setting a bool to the value it has changes nothing";
+
+    animator.SetBool("Shown", true);
+    EXPECT_TRUE(Listed(t.runtime(), animator));
+    Frame(1.0f / 60.0f);
+    EXPECT_EQ(animator.currentStateName(), "Shown") << "taken in the frame of the change";
+    Frames(60, 1.0f / 60.0f);
+    EXPECT_TRUE(Listed(t.runtime(), animator)) << "a state with a clip keeps playing";
+}
+
+TEST_F(AnimatorTest, AColourReceiverAddedDuringPlaybackIsReached) {
+    ColorProbe& first = root.AddComponent<ColorProbe>();
+    auto clip = MakeClip("fade", 1.0f, true);
+    clip->AddColorKey("", 0.0f, glm::vec4(0.0f)).AddColorKey("", 1.0f, glm::vec4(1.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Fade", clip);
+    Start(controller);
+    Frames(2, 0.25f);
+    ColorProbe& second = root.AddComponent<ColorProbe>();
+    Frame(0.25f);
+    EXPECT_EQ(first.calls, 3);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_FLOAT_EQ(second.last.a, 0.75f);
+    t.runtime().DestroyImmediate(first);
+    Frame(0.25f);
+    EXPECT_EQ(second.calls, 2) << "a removed receiver is dropped, the others still reached";
 }
 
 TEST(AnimatorHashTest, IdsAreStableAndDistinguishNames) {

@@ -205,5 +205,117 @@ TEST(GameObjectTest, HierarchyLookupsRespectActivity) {
     EXPECT_TRUE(deep.gameObject().activeSelf());
 }
 
+
+// --- sleeping hooks ------------------------------------------------------------------------------
+
+/// Three updating behaviours A, B, C in creation order, each writing its label when updated.
+struct SleepingHooks {
+    HookJournal j;
+    TestRuntime t;
+    Strings order;
+    HookRecorder* a = nullptr;
+    HookRecorder* b = nullptr;
+    HookRecorder* c = nullptr;
+
+    SleepingHooks() {
+        for (HookRecorder** slot : {&a, &b, &c}) {
+            const std::string label(1, static_cast<char>('A' + (slot == &a ? 0 : slot == &b ? 1 : 2)));
+            *slot = &t.Spawn<HookRecorder>(label, j, label);
+            (*slot)->onUpdate = [this](HookRecorder& r) { order.push_back(r.label()); };
+        }
+        t.Step();
+        order.clear();
+    }
+    Strings Frame() {
+        order.clear();
+        t.Step();
+        return order;
+    }
+};
+
+TEST(BehaviourSleepTest, ASleepingHookIsSkippedAndWakesInItsCreationOrderPlace) {
+    SleepingHooks s;
+    s.b->SleepHooks(Engine::Behaviour::kUpdateHook);
+    EXPECT_EQ(s.b->sleepingHooks(), Engine::Behaviour::kUpdateHook);
+    EXPECT_EQ(s.Frame(), (Strings{"A", "C"}));
+    EXPECT_EQ(s.b->lateUpdates, 2) << "only the hooks put to sleep stop";
+    s.c->SleepHooks(Engine::Behaviour::kUpdateHook);
+    s.b->WakeHooks(Engine::Behaviour::kUpdateHook);
+    EXPECT_EQ(s.Frame(), (Strings{"A", "B"}));
+    s.c->WakeHooks(Engine::Behaviour::kUpdateHook);
+    s.c->WakeHooks(Engine::Behaviour::kUpdateHook);
+    EXPECT_EQ(s.Frame(), (Strings{"A", "B", "C"})) << "waking twice lists it once";
+    EXPECT_EQ(s.t.runtime().BehavioursWithHook(Engine::Behaviour::kUpdateHook).size(), 3u);
+}
+
+TEST(BehaviourSleepTest, HooksChangedDuringThePassFollowTheCursor) {
+    struct Case {
+        const char* name;
+        char actor;      // whose update acts
+        char target;     // on whom
+        bool wake;       // wake (else sleep) the target
+        Strings thisFrame;
+        Strings nextFrame;
+    };
+    const Case cases[] = {
+        {"woken ahead of the cursor runs in the same pass", 'A', 'C', true, {"A", "B", "C"}, {"A", "B", "C"}},
+        {"woken behind the cursor waits a frame", 'C', 'A', true, {"B", "C"}, {"A", "B", "C"}},
+        {"put to sleep ahead of the cursor is skipped at once", 'A', 'C', false, {"A", "B"}, {"A", "B"}},
+        {"a behaviour may put itself to sleep", 'B', 'B', false, {"A", "B", "C"}, {"A", "C"}},
+    };
+    for (const Case& c : cases) {
+        SleepingHooks s;
+        HookRecorder* by[] = {s.a, s.b, s.c};
+        HookRecorder* target = by[c.target - 'A'];
+        HookRecorder* actor = by[c.actor - 'A'];
+        if (c.wake)
+            target->SleepHooks(Engine::Behaviour::kUpdateHook);
+        bool acted = false;
+        actor->onUpdate = [&](HookRecorder& r) {
+            s.order.push_back(r.label());
+            if (acted)
+                return;
+            acted = true;
+            if (c.wake)
+                target->WakeHooks(Engine::Behaviour::kUpdateHook);
+            else
+                target->SleepHooks(Engine::Behaviour::kUpdateHook);
+        };
+        EXPECT_EQ(s.Frame(), c.thisFrame) << c.name;
+        EXPECT_EQ(s.Frame(), c.nextFrame) << c.name;
+    }
+}
+
+TEST(BehaviourSleepTest, ABehaviourCreatedDuringThePassWaitsForTheNextEvenWhenWokenInIt) {
+    SleepingHooks s;
+    HookRecorder* late = nullptr;
+    s.a->onUpdate = [&](HookRecorder& r) {
+        s.order.push_back(r.label());
+        if (late)
+            return;
+        late = &s.t.Spawn<HookRecorder>("Late", s.j, "Late");
+        late->onUpdate = [&](HookRecorder& l) { s.order.push_back(l.label()); };
+        late->SleepHooks(Engine::Behaviour::kUpdateHook);
+        late->WakeHooks(Engine::Behaviour::kUpdateHook);
+    };
+    EXPECT_EQ(s.Frame(), (Strings{"A", "B", "C"}));
+    EXPECT_EQ(s.Frame(), (Strings{"A", "B", "C", "Late"}));
+}
+
+TEST(BehaviourSleepTest, SleepingBeforeAttachingOrAfterDestructionIsKept) {
+    SleepingHooks s;
+    GameObject& object = s.t.CreateObject("Sleeper");
+    auto& sleeper = object.AddComponent<HookRecorder>(s.j, "S");
+    sleeper.onUpdate = [&](HookRecorder& r) { s.order.push_back(r.label()); };
+    sleeper.SleepHooks(Engine::Behaviour::kUpdateHook | Engine::Behaviour::kFixedUpdateHook);
+    s.t.StepSeconds(0.5f);
+    EXPECT_EQ(sleeper.updates, 0);
+    EXPECT_EQ(sleeper.fixedUpdates, 0);
+    EXPECT_GT(sleeper.lateUpdates, 0);
+    s.t.runtime().Destroy(object);
+    s.t.Step();
+    EXPECT_EQ(s.Frame(), (Strings{"A", "B", "C"})) << "the destroyed sleeper left no trace in the lists";
+}
+
 }  // namespace
 }  // namespace Tamberlo::Testing

@@ -500,5 +500,49 @@ TEST(RuntimeFindTest, FindObjectOfTypeReturnsOnlyLiveBehaviours) {
     EXPECT_EQ(t.runtime().FindObjectOfType<HookRecorder>(), nullptr);
 }
 
+class Marker : public Engine::Behaviour {
+public:
+    explicit Marker(int id) : id(id) {}
+    int id;
+};
+
+std::vector<int> MarkerIds(Engine::Runtime& runtime) {
+    std::vector<int> ids;
+    for (const Marker* m : runtime.BehavioursOfType<Marker>()) ids.push_back(m->id);
+    return ids;
+}
+
+TEST(RuntimeTypedListTest, FollowsEveryAdditionAndRemovalInCreationOrder) {
+    struct Case {
+        const char* name;
+        int churn;  // markers created and destroyed between two lookups
+    };
+    // A few changes are replayed onto the kept list, many make it start over: both must agree.
+    for (const Case c : {Case{"a few changes", 3}, Case{"many changes", 200}}) {
+        HookJournal journal;
+        TestRuntime t;
+        Engine::GameObject& a = t.CreateObject("A");
+        a.AddComponent<Marker>(1);
+        a.AddComponent<HookRecorder>(journal, "other");
+        Engine::GameObject& b = t.CreateObject("B");
+        b.AddComponent<Marker>(2);
+        EXPECT_EQ(MarkerIds(t.runtime()), (std::vector<int>{1, 2})) << c.name;
+
+        const auto& held = t.runtime().BehavioursOfType<Marker>();
+        for (int i = 0; i < c.churn; ++i) {
+            Engine::GameObject& passing = t.CreateObject("Passing");
+            passing.AddComponent<Marker>(100 + i);
+            t.runtime().DestroyImmediate(passing);
+        }
+        t.runtime().DestroyImmediate(a);
+        EXPECT_EQ(held.size(), 2u) << c.name << ": a held list is left alone until the next lookup";
+        t.CreateObject("C").AddComponent<Marker>(3);
+        b.AddComponent<Marker>(4);
+        EXPECT_EQ(MarkerIds(t.runtime()), (std::vector<int>{2, 3, 4})) << c.name;
+        t.Step();
+        EXPECT_EQ(MarkerIds(t.runtime()), (std::vector<int>{2, 3, 4})) << c.name << ": after compaction";
+    }
+}
+
 }  // namespace
 }  // namespace Tamberlo::Testing

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,59 @@ TEST_F(RectTransformTest, AnElementOutsideAnyRectLaysOutAgainstAnEmptyParent) {
     EXPECT_EQ(rt.rect().size(), glm::vec2(0.0f));
     EXPECT_EQ(rt.canvas(), nullptr);
     EXPECT_EQ(&RectTransform::Of(loose), &rt) << "Of returns the existing component";
+}
+
+
+// The rect is kept between reads; every change it hangs on must show in the next read.
+TEST_F(RectTransformTest, AKeptRectFollowsEveryChangeItDependsOn) {
+    struct Case {
+        const char* name;
+        std::function<void(RectTransform& panel, RectTransform& inner, GameObject& other)> change;
+        glm::vec2 expectedSize;
+    };
+    const Case cases[] = {
+        {"the parent's size", [](RectTransform& panel, RectTransform&, GameObject&) { panel.SetSizeDelta({600, 300}); },
+         {560, 240}},
+        {"the own offsets", [](RectTransform&, RectTransform& inner, GameObject&) { inner.SetOffsetMax({0, 0}); },
+         {390, 280}},
+        {"a new parent", [](RectTransform&, RectTransform& inner, GameObject& other) {
+             inner.transform().SetParent(&other.transform(), false);
+         },
+         {160, 40}},
+        {"the parent's anchors", [](RectTransform& panel, RectTransform&, GameObject&) {
+             panel.SetAnchorMin({0, 0});
+             panel.SetAnchorMax({1, 0});
+         },
+         {2280, 240}},
+    };
+    for (const Case& c : cases) {
+        GameObject& panel = Box(canvas->gameObject(), "Panel", 100, 200, 400, 300);
+        GameObject& other = Box(canvas->gameObject(), "Other", 0, 0, 200, 100);
+        GameObject& inner = t.CreateObject("Inner");
+        inner.transform().SetParent(&panel.transform(), false);
+        RectTransform& rt = RectTransform::Of(inner);
+        rt.Stretch();
+        rt.SetOffsetMin({10, 20});
+        rt.SetOffsetMax({-30, -40});
+        ExpectNear(rt.rect().size(), {360, 240}, std::string(c.name) + ": before");
+        c.change(RectTransform::Of(panel), rt, other);
+        ExpectNear(rt.rect().size(), c.expectedSize, c.name);
+        t.runtime().DestroyImmediate(panel);
+        t.runtime().DestroyImmediate(other);
+    }
+}
+
+TEST_F(RectTransformTest, AKeptCanvasRectFollowsTheScreen) {
+    GameObject& full = t.CreateObject("Full");
+    full.transform().SetParent(&canvas->transform(), false);
+    RectTransform& rt = RectTransform::Of(full);
+    rt.Stretch();
+    ExpectNear(rt.rect().size(), {1920, 1080}, "reference screen");
+    canvas->SetScreenSize({2880, 1080});
+    ExpectNear(rt.rect().size(), {2880, 1080}, "a wider screen gives the canvas its spare width");
+    canvas->SetScaleMode(CanvasScaleMode::MatchHeight);
+    canvas->SetScreenSize({1920, 2160});
+    ExpectNear(rt.rect().size(), {960, 1080}, "matching the height");
 }
 
 }  // namespace

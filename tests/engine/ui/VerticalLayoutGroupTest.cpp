@@ -1,5 +1,6 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,32 @@ TEST_F(VerticalLayoutGroupTest, LayoutFollowsChildrenShownLaterOnTheNextFrame) {
     // Hidden (50 high) now sits between Second and Third.
     const auto third = shown[2]->GetWorldCorners();
     EXPECT_NEAR(third[2].y, 490.0f - 65.0f, 1e-3f);
+}
+
+
+TEST_F(VerticalLayoutGroupTest, AnUnchangedLayoutIsLeftAloneAndAnyChangeRedoesIt) {
+    Step();
+    const float firstTop = shown[0]->GetWorldCorners()[2].y;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        float expectedFirstTop;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, firstTop},
+        {"a child was moved by hand", [&] { shown[0]->SetAnchoredPosition({0, 0}); }, firstTop},
+        {"the padding grew", [&] { layout->SetPadding({10, 20, 50, 40}); }, firstTop - 20.0f},
+        {"the panel grew upwards", [&] {
+             RectTransform& panel = RectTransform::Of(layout->gameObject());
+             panel.SetSizeDelta(panel.sizeDelta() + glm::vec2(0, 100));
+         },
+         firstTop + 80.0f},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Step();
+        EXPECT_NEAR(shown[0]->GetWorldCorners()[2].y, c.expectedFirstTop, 1e-3f) << c.name;
+    }
 }
 
 }  // namespace

@@ -70,9 +70,13 @@ TEST_F(DamageableObjectControllerTest, NoDamageDuringTheFirstThreeTenthsOfASecon
     crate.controller->Hit(5000.0f, "Vehicle");
     EXPECT_TRUE(Intact(crate));
 
+    EXPECT_EQ(crate.controller->sleepingHooks() & Engine::Behaviour::kUpdateHook, 0)
+        << "the count goes on while the grace period lasts";
     t.time().SetTimeScale(1.0f);
     t.StepSeconds(0.07f);
     EXPECT_TRUE(crate.controller->damageEnabled);
+    EXPECT_NE(crate.controller->sleepingHooks() & Engine::Behaviour::kUpdateHook, 0)
+        << "an open grace period needs no more frames";
     crate.controller->Hit(5000.0f, "Vehicle");
     EXPECT_TRUE(Broken(crate));
 }

@@ -25,6 +25,7 @@
 #include "engine/platform/SdlApplication.h"
 #include "engine/prefs/MemoryPlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "ui/promo/AdController.h"
 
 namespace {
@@ -93,6 +94,11 @@ void BM_RenderedLevelFrame1080p(benchmark::State& state) {
             autopilot.Drive(runtime);
         }
 
+        auto* sdlBackend = dynamic_cast<Engine::SdlRenderBackend*>(&Engine::RenderSystem::Of(runtime).backend());
+        if (sdlBackend)
+            sdlBackend->SetCountFill(true);
+        const std::int64_t filledBefore = sdlBackend ? sdlBackend->filledPixels() : 0;
+
         std::vector<double> frameMs;
         frameMs.reserve(kMeasuredFrames);
         const double cpuBefore = ProcessCpuMs();
@@ -112,6 +118,14 @@ void BM_RenderedLevelFrame1080p(benchmark::State& state) {
         state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpuBefore) / kMeasuredFrames;
         state.counters["allocs_per_frame"] =
             static_cast<double>(Bench::AllocationCount() - allocationsBefore) / kMeasuredFrames;
+        // Pixels filled per frame in screens of the window's size: 1 would be every pixel drawn once.
+        if (sdlBackend) {
+            const glm::ivec2 target = sdlBackend->TargetSize();
+            state.counters["screens_filled"] =
+                static_cast<double>(sdlBackend->filledPixels() - filledBefore) / kMeasuredFrames /
+                std::max(1.0, static_cast<double>(target.x) * target.y);
+            sdlBackend->SetCountFill(false);
+        }
         state.counters["median_ms"] = Percentile(frameMs, 0.5);
         state.counters["p99_ms"] = Percentile(frameMs, 0.99);
         state.counters["max_ms"] = Percentile(frameMs, 1.0);

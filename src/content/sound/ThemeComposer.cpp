@@ -298,8 +298,18 @@ double ThemeComposer::AddLine(ThemeInstrument instrument, double beat, std::stri
     return beat;
 }
 
-std::vector<float> ThemeComposer::Finish(float peak) const {
+std::vector<float> ThemeComposer::Finish(float peak) const& {
     std::vector<float> out = loop_;
+    Engine::Synth::Normalize(out, peak);
+    return out;
+}
+
+std::vector<float> ThemeComposer::Finish(float peak) && {
+    // The loop is handed over rather than copied, and the notes are let go first: composing a
+    // theme otherwise holds three buffers of its length at its end.
+    cache_.clear();
+    std::vector<float> out = std::move(loop_);
+    loop_.clear();
     Engine::Synth::Normalize(out, peak);
     return out;
 }

@@ -33,7 +33,9 @@ public:
     double AddLine(ThemeInstrument instrument, double beat, std::string_view line, float gain,
                    int transpose = 0);
     /// The loop scaled so that its loudest sample is peak.
-    std::vector<float> Finish(float peak) const;
+    std::vector<float> Finish(float peak) const&;
+    /// The same, taking the loop out of a composer that is done with (it is left empty).
+    std::vector<float> Finish(float peak) &&;
 
     /// The MIDI number of a note name with its octave ("C4" is 60, "F#5", "Bb3"); std::invalid_argument
     /// when it is not one.

@@ -150,7 +150,7 @@ std::vector<float> ThemeScores::MenuTheme() {
         for (int eighth = 0; eighth < 8; ++eighth)
             song.AddNote(ThemeInstrument::HIHAT, at + 0.5 * eighth, 0.5, 0, eighth % 2 ? 0.09f : 0.05f);
     }
-    return song.Finish(0.5f);
+    return std::move(song).Finish(0.5f);
 }
 
 std::vector<float> ThemeScores::GameTheme() {
@@ -188,7 +188,7 @@ std::vector<float> ThemeScores::GameTheme() {
             song.AddNote(ThemeInstrument::HIHAT, where, 0.25, 0, offbeat ? 0.11f : 0.05f);
         }
     }
-    return song.Finish(0.5f);
+    return std::move(song).Finish(0.5f);
 }
 
 }  // namespace Tamberlo

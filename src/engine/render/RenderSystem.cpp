@@ -61,6 +61,8 @@ void RenderSystem::RemoveOverlay(OverlayId id) {
     for (auto& [key, overlay] : overlays_)
         if (key == id)
             overlay = nullptr;
+    if (id == runningOverlay_)
+        runningOverlayRemoved_ = true;
 }
 
 void RenderSystem::OnRender(Runtime& runtime) {
@@ -77,11 +79,15 @@ void RenderSystem::OnRender(Runtime& runtime) {
             cameras_.push_back(camera);
     for (Renderer* renderer : runtime.BehavioursOfType<Renderer>())
         if (renderer->live())
-            renderers_.push_back(renderer);
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
-    std::stable_sort(renderers_.begin(), renderers_.end(),
-                     [](Renderer* a, Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+            renderers_.push_back({renderer->sortingOrder, static_cast<int>(renderers_.size()), renderer});
+    // Ties keep their order of creation. std::stable_sort would ask for a buffer every frame; the
+    // few cameras are sorted by insertion, which is stable.
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+    std::sort(renderers_.begin(), renderers_.end(), [](const Sorted& a, const Sorted& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
 
     backend.Clear(cameras_.empty() ? glm::vec4(0.0f, 0.0f, 0.0f, 1.0f) : cameras_.front()->backgroundColor());
     renderersDrawn_ = 0;
@@ -94,9 +100,16 @@ void RenderSystem::OnRender(Runtime& runtime) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!overlays_[i].second)
             continue;
-        // Copied so that an overlay replacing itself does not destroy the function while it runs.
-        const auto overlay = overlays_[i].second;
+        // Moved out while it runs, so that an overlay removing or replacing itself does not destroy
+        // the function it is running; put back unless it was removed meanwhile.
+        std::function<void(RenderBackend&)> overlay = std::move(overlays_[i].second);
+        overlays_[i].second = nullptr;
+        runningOverlay_ = overlays_[i].first;
+        runningOverlayRemoved_ = false;
         overlay(backend);
+        runningOverlay_ = 0;
+        if (!runningOverlayRemoved_)
+            overlays_[i].second = std::move(overlay);
     }
     std::erase_if(overlays_, [](const auto& entry) { return !entry.second; });
 
@@ -113,7 +126,8 @@ void RenderSystem::DrawCamera(Runtime& runtime, Camera& camera, glm::ivec2 targe
                           camera.fieldOfView(), camera.aspect(), targetSize);
     RenderContext context{*backend_, *textures_, view, vertices_, indices_};
     ++camerasDrawn_;
-    for (Renderer* renderer : renderers_) {
+    for (const Sorted& sorted : renderers_) {
+        Renderer* renderer = sorted.renderer;
         if (!renderer->live())
             continue;
         if (!(camera.cullingMask() & LayerMask::Bit(renderer->gameObject().layer())))

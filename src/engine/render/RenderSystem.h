@@ -82,8 +82,15 @@ private:
     std::unique_ptr<TextRenderer> text_;
     std::vector<std::pair<OverlayId, std::function<void(RenderBackend&)>>> overlays_;
     OverlayId nextOverlay_ = 1;
+    OverlayId runningOverlay_ = 0;
+    bool runningOverlayRemoved_ = false;
     std::vector<Camera*> cameras_;
-    std::vector<Renderer*> renderers_;
+    struct Sorted {
+        int order;
+        int sequence;
+        Renderer* renderer;
+    };
+    std::vector<Sorted> renderers_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     int renderersDrawn_ = 0;

@@ -14,9 +14,11 @@ namespace Tamberlo::Engine {
 
 /// Draws through an SDL_Renderer with SDL_RenderGeometry. Does not own the renderer; the textures it
 /// made are freed with it. Draws are held until EndFrame (or Flush): consecutive draws with the same
-/// texture, blending and clip go to SDL as one, draws hidden by a later opaque quad over the whole
-/// target are dropped, and opaque draws (opaque colours on no texture or a fully opaque one) are
-/// written without blending, which gives the same pixels for less work.
+/// texture, blending and clip go to SDL as one; draws hidden by a later opaque quad over the whole
+/// target are dropped, and those under an opaque band across the target from one of its edges are
+/// clipped to what the band leaves; draws that change no pixel (fully transparent, or outside the
+/// clip and the target) are skipped; opaque draws (opaque colours on no texture or a fully opaque
+/// one) are written without blending. All of it gives the pixels of drawing in order, for less work.
 class SdlRenderBackend : public RenderBackend {
 public:
     /// Draws with renderer, which must outlive the back end.
@@ -57,6 +59,11 @@ public:
     int pendingDrawCount() const { return static_cast<int>(commands_.size()); }
     /// SDL_RenderGeometry calls made by flushes so far.
     std::int64_t submittedDrawCount() const { return submitted_; }
+    /// Turns counting of filled pixels on or off (off by default: it walks every triangle).
+    void SetCountFill(bool count) { countFill_ = count; }
+    /// While counting: target pixels covered by the triangles sent to SDL so far, each triangle
+    /// clipped to its clip and the target (pixels under several triangles count once per triangle).
+    std::int64_t filledPixels() const { return filledPixels_; }
 
     /// The renderer drawn to.
     SDL_Renderer* renderer() const { return renderer_; }
@@ -74,8 +81,11 @@ private:
         std::size_t indexCount = 0;
     };
     void ReportOnce(const std::string& what);
+    bool Visible(std::span<const Vertex> vertices) const;
+    void CountFill(const Command& command);
     void DropPending();
-    bool CoversTarget(std::span<const SDL_Vertex> vertices, std::span<const int> indices) const;
+    static std::optional<SDL_FRect> AxisAlignedRect(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+    bool HideUnder(const SDL_FRect& cover);
 
     SDL_Renderer* renderer_;
     std::uint32_t generation_ = 0;
@@ -86,6 +96,8 @@ private:
     std::vector<Command> commands_;
     std::optional<SDL_Rect> clip_;
     std::int64_t submitted_ = 0;
+    std::int64_t filledPixels_ = 0;
+    bool countFill_ = false;
     bool reportedDrawError_ = false;
 };
 

@@ -150,10 +150,12 @@ TextureInfo TextRenderer::Texture(std::string_view richText, int pixelSize, glm:
         generation_ = generation;
         generationKnown_ = true;
     }
-    Key key{std::string(richText), std::clamp(pixelSize, 1, FontCache::kMaxPixelSize), PackRgb(color), style,
-            std::max(maxWidth, 0)};
-    auto it = entries_.find(key);
+    // Looked up by a view of the text: a text drawn again, as most are every frame, builds no string.
+    const KeyView lookup{
+        richText, std::clamp(pixelSize, 1, FontCache::kMaxPixelSize), PackRgb(color), style, std::max(maxWidth, 0)};
+    auto it = entries_.find(lookup);
     if (it == entries_.end()) {
+        Key key{std::string(richText), std::get<1>(lookup), std::get<2>(lookup), style, std::get<4>(lookup)};
         Entry entry;
         if (backend_.drawsPixels()) {
             const RgbaImage image = RenderImage(richText, pixelSize, color, style, maxWidth);

@@ -53,6 +53,19 @@ public:
 
 private:
     using Key = std::tuple<std::string, int, std::uint32_t, FontStyle, int>;
+    using KeyView = std::tuple<std::string_view, int, std::uint32_t, FontStyle, int>;
+    // Orders keys and views of keys alike, so a lookup needs no string built.
+    struct KeyLess {
+        using is_transparent = void;
+        static KeyView View(const KeyView& key) { return key; }
+        static KeyView View(const Key& key) {
+            return {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key), std::get<4>(key)};
+        }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return View(a) < View(b);
+        }
+    };
     struct Entry {
         TextureInfo texture;
         std::int64_t lastUsedFrame = 0;
@@ -60,7 +73,7 @@ private:
 
     FontCache& fonts_;
     RenderBackend& backend_;
-    std::map<Key, Entry, std::less<>> entries_;
+    std::map<Key, Entry, KeyLess> entries_;
     std::uint32_t generation_ = 0;
     bool generationKnown_ = false;
     std::int64_t frame_ = 0;

@@ -54,15 +54,36 @@ void TextureCache::DropIfDeviceChanged() {
 TextureInfo TextureCache::Get(const Sprite& sprite, float density) {
     DropIfDeviceChanged();
     const int step = DensityStep(density);
-    const auto key = std::make_pair(&sprite, step);
-    auto it = entries_.find(key);
-    if (it != entries_.end() && it->second.spriteLife.expired()) {
-        backend_.DestroyTexture(it->second.texture.handle);
-        entries_.erase(it);
-        it = entries_.end();
+    const glm::ivec2 target = backend_.TargetSize();
+    if (target != target_) {
+        // Textures cut down to the old target's size no longer fit the new one.
+        for (auto it = entries_.begin(); it != entries_.end();)
+            if (it->second.capped) {
+                backend_.DestroyTexture(it->second.texture.handle);
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        target_ = target;
     }
-    const glm::ivec2 size = TextureSize(sprite.pixelSize() * StepDensity(step), backend_.TargetSize());
-    if (it != entries_.end() && it->second.texture.size != size) {
+    const glm::vec2 wanted = sprite.pixelSize() * StepDensity(step);
+    const glm::ivec2 size = TextureSize(wanted, target);
+    // Keyed by size, not step: every step past the size cap gives the same texture.
+    const Key key{&sprite, size.x, size.y};
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        // A texture one step larger is sharp enough: zooming out a little, or a camera zoom
+        // swinging about a step boundary, then rasterises nothing.
+        const int widest = static_cast<int>(std::ceil(static_cast<float>(size.x) * kReuseLarger)) + 1;
+        for (auto other = entries_.lower_bound(Key{&sprite, size.x, 0});
+             other != entries_.end() && std::get<0>(other->first) == &sprite && std::get<1>(other->first) <= widest;
+             ++other)
+            if (std::get<2>(other->first) >= size.y && !other->second.spriteLife.expired()) {
+                it = other;
+                break;
+            }
+    }
+    if (it != entries_.end() && it->second.spriteLife.expired()) {
         backend_.DestroyTexture(it->second.texture.handle);
         entries_.erase(it);
         it = entries_.end();
@@ -70,8 +91,9 @@ TextureInfo TextureCache::Get(const Sprite& sprite, float density) {
     if (it == entries_.end()) {
         Entry entry;
         entry.spriteLife = sprite.LifeToken();
+        entry.capped = size != TextureSize(wanted, {});
         if (backend_.drawsPixels()) {
-            const RgbaImage image =
+            RgbaImage image =
                 sprite.valid() ? SvgRasterizer::Rasterize(sprite.svg(), size.x, size.y, sprite.name())
                                : RgbaImage::Filled(size.x, size.y, SvgRasterizer::kPlaceholderColor);
             ++rasterizations_;
@@ -87,12 +109,21 @@ TextureInfo TextureCache::Get(const Sprite& sprite, float density) {
 }
 
 void TextureCache::EndFrame() {
+    // A sprite drawn this frame at another size will not soon need the sizes it has left behind.
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.spriteLife.expired() || frame_ - it->second.lastUsedFrame > kUnusedFrames) {
-            backend_.DestroyTexture(it->second.texture.handle);
-            it = entries_.erase(it);
-        } else {
-            ++it;
+        const Sprite* sprite = std::get<0>(it->first);
+        auto groupEnd = it;
+        bool drawnNow = false;
+        for (; groupEnd != entries_.end() && std::get<0>(groupEnd->first) == sprite; ++groupEnd)
+            drawnNow = drawnNow || groupEnd->second.lastUsedFrame == frame_;
+        while (it != groupEnd) {
+            const std::int64_t idle = frame_ - it->second.lastUsedFrame;
+            if (it->second.spriteLife.expired() || idle > kUnusedFrames || (drawnNow && idle > kSupersededFrames)) {
+                backend_.DestroyTexture(it->second.texture.handle);
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
     ++frame_;

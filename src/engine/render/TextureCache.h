@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "engine/render/RenderBackend.h"
@@ -12,13 +13,20 @@ namespace Tamberlo::Engine {
 
 class Sprite;
 
-/// The textures of sprites on one back end: each sprite is rasterised once per pixel density and
-/// kept while it is drawn. After the back end loses its device every texture is made again on use.
-/// A texture is dropped only when its sprite is gone or it has not been drawn for kUnusedFrames.
+/// The textures of sprites on one back end: each sprite is rasterised once per texture size (its
+/// density step, capped by TextureSize) and kept while it is drawn; a texture up to one step larger
+/// than asked for is used as it is. After the back end loses its device every texture is made again
+/// on use. A texture is dropped when its sprite is gone, when it has not been drawn for
+/// kUnusedFrames, or when it has not been drawn for kSupersededFrames while its sprite is drawn at
+/// another size.
 class TextureCache {
 public:
     /// Frames a texture may go undrawn before EndFrame frees it.
-    static constexpr int kUnusedFrames = 300;
+    static constexpr int kUnusedFrames = 120;
+    /// Frames a texture may go undrawn while its sprite is drawn at another size.
+    static constexpr int kSupersededFrames = 30;
+    /// Largest ratio of an existing texture's width to the width asked for that is used as it is.
+    static constexpr float kReuseLarger = 1.4143f;
     /// Smallest density step (densities are rounded up to steps of 2^(1/2)).
     static constexpr float kMinDensity = 1.0f / 16.0f;
     /// Largest density step.
@@ -33,7 +41,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The texture of sprite with each SVG pixel covering density target pixels (rounded up to a
-    /// density step; textures are never larger than TextureSize allows).
+    /// density step; textures are never larger than TextureSize allows), or an existing one at
+    /// most kReuseLarger times as wide.
     TextureInfo Get(const Sprite& sprite, float density);
     /// Size of the texture made for art of pixels (target pixels at the chosen density) drawn on a
     /// target of target pixels: scaled down, keeping its shape, so that neither side exceeds the
@@ -56,11 +65,14 @@ private:
         TextureInfo texture;
         std::weak_ptr<void> spriteLife;
         std::int64_t lastUsedFrame = 0;
+        bool capped = false;  // made smaller to fit the target
     };
     void DropIfDeviceChanged();
 
     RenderBackend& backend_;
-    std::map<std::pair<const Sprite*, int>, Entry> entries_;
+    using Key = std::tuple<const Sprite*, int, int>;  // sprite, texture width and height
+    std::map<Key, Entry> entries_;
+    glm::ivec2 target_{0};
     std::uint32_t generation_ = 0;
     bool generationKnown_ = false;
     std::int64_t frame_ = 0;

@@ -159,6 +159,9 @@ void Image::Draw(UiDrawContext& context, float groupAlpha) {
     const RectTransform* rt = existingRectTransform();
     if (!rt || !context.vertices || !context.indices)
         return;
+    // An invisible image (a faded-out panel, a hidden dim) costs neither a texture nor a draw.
+    if (!(color().a * groupAlpha > 0.0f))
+        return;
     std::vector<Vertex>& vertices = *context.vertices;
     std::vector<int>& indices = *context.indices;
     vertices.clear();

@@ -24,7 +24,7 @@ Rect Label::AlignBlock(Rect rect, glm::vec2 blockSize, TextAnchor alignment) {
 
 void Label::Draw(UiDrawContext& context, float groupAlpha) {
     const RectTransform* rt = existingRectTransform();
-    if (!rt || !context.text || text_.empty())
+    if (!rt || !context.text || text_.empty() || !(color().a * groupAlpha > 0.0f))
         return;
     const glm::mat4 toPixels = context.canvasToPixels * rt->localToCanvasMatrix();
     const float pixelsPerUnitX = glm::length(glm::vec2(toPixels[0]));

@@ -66,6 +66,17 @@ TEST(ThemeComposerTest, SoundRingingPastTheEndFoldsOntoTheStart) {
     EXPECT_EQ(PeakOf(s, 12000, 33000), 0.0f);
 }
 
+TEST(ThemeComposerTest, FinishingAComposerThatIsDoneWithGivesTheSameSamples) {
+    ThemeComposer composer(22050, 4);
+    composer.AddLine(ThemeInstrument::LEAD, 0.0, "E5:1 G5:.5 r:.5 C5", 0.6f);
+    composer.AddNote(ThemeInstrument::PAD, 2.5, 1.5, 48, 0.8f);
+    const std::vector<float> copied = composer.Finish(0.5f);
+    const std::vector<float> moved = std::move(composer).Finish(0.5f);
+    ASSERT_EQ(moved.size(), 4u * 22050u);
+    EXPECT_EQ(moved, copied);
+    EXPECT_FLOAT_EQ(PeakOf(moved, 0, moved.size()), 0.5f);
+}
+
 TEST(ThemeComposerTest, RejectsAnEmptyLoopAndNotesOutsideTime) {
     struct Case {
         int framesPerBeat;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -161,6 +164,120 @@ TEST_F(SdlRenderBackendTest, ClearDropsHeldDrawsAndBadIndicesAreReported) {
     backend_->DrawTriangles(0, vertices, indices);
     EXPECT_EQ(backend_->pendingDrawCount(), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "index is out of range"));
+}
+
+TEST_F(SdlRenderBackendTest, DrawsThatChangeNoPixelAreNotHeld) {
+    struct Case {
+        const char* what;
+        glm::vec4 rect;
+        glm::vec4 color;
+        std::optional<PixelRect> clip;
+        bool held;
+    };
+    const Case cases[] = {
+        {"fully transparent", {0, 0, kSize, kSize}, {1, 0, 0, 0}, std::nullopt, false},
+        {"alpha that rounds to zero", {0, 0, kSize, kSize}, {1, 0, 0, 0.001f}, std::nullopt, false},
+        {"faint but visible", {0, 0, kSize, kSize}, {1, 0, 0, 0.01f}, std::nullopt, true},
+        {"left of the target", {-8, 0, 8, kSize}, {1, 0, 0, 1}, std::nullopt, false},
+        {"below the target", {0, kSize, kSize, 4}, {1, 0, 0, 1}, std::nullopt, false},
+        {"one pixel on the target", {-8, 0, 9, 1}, {1, 0, 0, 1}, std::nullopt, true},
+        {"outside the clip", {8, 8, 8, 8}, {1, 0, 0, 1}, PixelRect{0, 0, 8, 8}, false},
+        {"inside the clip", {4, 4, 8, 8}, {1, 0, 0, 1}, PixelRect{0, 0, 8, 8}, true},
+        {"under an empty clip", {0, 0, kSize, kSize}, {1, 0, 0, 1}, PixelRect{4, 4, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend_->BeginFrame();
+        backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
+        backend_->SetClip(c.clip);
+        backend_->DrawQuad(0, c.rect, c.color);
+        EXPECT_EQ(backend_->pendingDrawCount(), c.held ? 1 : 0);
+        backend_->SetClip(std::nullopt);
+    }
+    // A skipped draw does not hide what is under it nor stop what follows from merging.
+    backend_->BeginFrame();
+    backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
+    backend_->DrawQuad(0, {0, 0, 8, 8}, {1, 0, 0, 1});
+    backend_->DrawQuad(0, {0, 0, kSize, kSize}, {0, 1, 0, 0});
+    backend_->DrawQuad(0, {8, 8, 8, 8}, {1, 0, 0, 1});
+    EXPECT_EQ(backend_->pendingDrawCount(), 1);
+    ExpectColor(PixelAt(2, 2), {255, 0, 0}, "under the transparent quad");
+    ExpectColor(PixelAt(12, 2), {0, 0, 255}, "untouched");
+}
+
+TEST_F(SdlRenderBackendTest, FillCountsTheClippedAreaOfWhatIsSent) {
+    backend_->SetCountFill(true);
+    struct Case {
+        const char* what;
+        glm::vec4 rect;
+        std::optional<PixelRect> clip;
+        std::int64_t pixels;
+    };
+    const Case cases[] = {
+        {"inside", {2, 2, 4, 3}, std::nullopt, 12},
+        {"half off the right edge", {12, 0, 8, 2}, std::nullopt, 8},
+        {"over the whole target and more", {-10, -10, 40, 40}, std::nullopt, kSize * kSize},
+        {"cut by the clip", {0, 0, kSize, kSize}, PixelRect{4, 4, 5, 2}, 10},
+        {"clip partly off the target", {0, 0, kSize, kSize}, PixelRect{12, 12, 10, 10}, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int64_t before = backend_->filledPixels();
+        backend_->SetClip(c.clip);
+        backend_->DrawQuad(0, c.rect, {1, 0, 0, 0.5f});
+        backend_->SetClip(std::nullopt);
+        backend_->Flush();
+        EXPECT_EQ(backend_->filledPixels() - before, c.pixels);
+    }
+    // A triangle cut by two edges: the right triangle of legs 16 over the target's top-left half.
+    const std::int64_t before = backend_->filledPixels();
+    const Vertex triangle[3] = {{{-16, 0}, {1, 1, 1, 1}, {}}, {{16, 0}, {1, 1, 1, 1}, {}}, {{-16, 32}, {1, 1, 1, 1}, {}}};
+    const int indices[3] = {0, 1, 2};
+    backend_->DrawTriangles(0, triangle, indices);
+    backend_->Flush();
+    EXPECT_EQ(backend_->filledPixels() - before, 128);
+}
+
+TEST_F(SdlRenderBackendTest, AnOpaqueBandFromAnEdgeClipsWhatIsUnderIt) {
+    struct Case {
+        const char* what;
+        glm::vec4 band;  // drawn in green over a red quad covering the target
+        float alpha;
+        std::array<int, 2> redPixel;
+        std::array<int, 2> greenPixel;
+        std::int64_t redFill;  // pixels the red quad still fills
+    };
+    const Case cases[] = {
+        {"top half", {0, 0, kSize, 8}, 1.0f, {2, 8}, {2, 6}, kSize * 9},
+        {"bottom quarter", {-2, 12, kSize + 4, 8}, 1.0f, {2, 11}, {2, 12}, kSize * 13},
+        {"left side", {0, 0, 5, kSize}, 1.0f, {5, 3}, {4, 3}, (kSize - 4) * kSize},
+        {"right side", {10, -1, 6, kSize + 1}, 1.0f, {9, 3}, {10, 3}, 11 * kSize},
+        {"edge between pixel centres", {0, 0, kSize, 7.5f}, 1.0f, {2, 7}, {2, 6}, kSize * 10},
+        {"band in the middle", {0, 4, kSize, 8}, 1.0f, {2, 2}, {2, 6}, kSize * kSize},
+        {"translucent band", {0, 0, kSize, 8}, 0.5f, {2, 12}, {-1, -1}, kSize * kSize},
+    };
+    backend_->SetCountFill(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend_->BeginFrame();
+        backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
+        backend_->DrawQuad(0, {0, 0, kSize, kSize}, {1, 0, 0, 1});
+        const std::int64_t before = backend_->filledPixels();
+        const glm::vec4 band = c.band;
+        backend_->DrawQuad(0, band, {0, 1, 0, c.alpha});
+        backend_->Flush();
+        const std::int64_t bandFill =
+            static_cast<std::int64_t>(std::lround(std::max(0.0f, std::min(band.x + band.z, float(kSize)) - std::max(band.x, 0.0f)) *
+                                                  std::max(0.0f, std::min(band.y + band.w, float(kSize)) - std::max(band.y, 0.0f))));
+        EXPECT_EQ(backend_->filledPixels() - before - bandFill, c.redFill);
+        if (c.alpha == 1.0f) {
+            ExpectColor(PixelAt(c.redPixel[0], c.redPixel[1]), {255, 0, 0}, "left visible");
+            ExpectColor(PixelAt(c.greenPixel[0], c.greenPixel[1]), {0, 255, 0}, "under the band");
+        } else {
+            ExpectColor(PixelAt(2, 2), {128, 128, 0}, "blended over the red");
+            ExpectColor(PixelAt(c.redPixel[0], c.redPixel[1]), {255, 0, 0}, "beside the band");
+        }
+    }
 }
 
 }  // namespace

@@ -142,3 +142,47 @@ TEST(TextureCacheTest, ResizedTargetRemakesTexturesThatNoLongerFit) {
 
 }  // namespace
 }  // namespace Tamberlo::Engine
+
+namespace Tamberlo::Engine {
+namespace {
+
+TEST(TextureCacheSizesTest, StepsPastTheCapShareOneTextureAndOneStepLargerIsReused) {
+    HeadlessRenderBackend backend({1920, 1080});
+    TextureCache cache(backend);
+    Sprite sky("sky", R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="1100"/>)");
+    const TextureInfo capped = cache.Get(sky, 2.0f);
+    EXPECT_EQ(cache.Get(sky, 8.0f).handle, capped.handle) << "a larger density past the cap";
+    EXPECT_EQ(cache.Get(sky, 1.1f).handle, capped.handle) << "density 1.41 needs 2828 wide, capped too";
+
+    Sprite box("box", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"/>)");
+    const TextureInfo two = cache.Get(box, 2.0f);
+    EXPECT_EQ(two.size, glm::ivec2(200, 100));
+    EXPECT_EQ(cache.Get(box, 1.4f).handle, two.handle) << "one step smaller uses the one at hand";
+    const TextureInfo one = cache.Get(box, 1.0f);
+    EXPECT_NE(one.handle, two.handle) << "two steps smaller is made at its own size";
+    EXPECT_EQ(one.size, glm::ivec2(100, 50));
+    EXPECT_NE(cache.Get(box, 2.5f).handle, two.handle) << "a larger density is never served smaller";
+    EXPECT_EQ(cache.size(), 4);
+}
+
+TEST(TextureCacheSizesTest, SizesLeftBehindGoSoonWhileTheSpriteIsDrawnAtAnother) {
+    HeadlessRenderBackend backend({1920, 1080});
+    TextureCache cache(backend);
+    Sprite zoomed("zoomed", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"/>)");
+    Sprite still("still", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"/>)");
+    cache.Get(zoomed, 1.0f);
+    cache.Get(still, 1.0f);
+    cache.EndFrame();
+    for (int frame = 0; frame < TextureCache::kSupersededFrames; ++frame) {
+        cache.Get(zoomed, 4.0f);
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.size(), 3) << "both left-behind textures are within the grace";
+    cache.Get(zoomed, 4.0f);
+    cache.EndFrame();
+    EXPECT_EQ(cache.size(), 2) << "the zoomed sprite's old size went; the undrawn sprite's stays";
+    EXPECT_EQ(backend.textureCount(), 2);
+}
+
+}  // namespace
+}  // namespace Tamberlo::Engine

@@ -17,6 +17,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "shell/GameScene.h"
 #include "ui/game/hud/StartPopupTaskUIController.h"
+#include "ui/game/popups/StartGamePopupPreview.h"
 #include "vehicle/VehicleController.h"
 #include "vehicle/VehicleData.h"
 
@@ -68,8 +69,12 @@ Engine::Routine StartGamePopup::ShowInformation() {
     GameController* game = GameController::Instance;
     if (!game) co_return;
     const VehicleController* vehicle = game->currentVehicleController;
-    if (vehicle && vehicle->vehicleData && vehicle->vehicleData->vehiclePreviewPrefab && popupImageTransform)
-        runtime().Instantiate(*vehicle->vehicleData->vehiclePreviewPrefab, &popupImageTransform->transform());
+    if (vehicle && popupImageTransform) {
+        if (vehicle->vehicleData && vehicle->vehicleData->vehiclePreviewPrefab)
+            runtime().Instantiate(*vehicle->vehicleData->vehiclePreviewPrefab, &popupImageTransform->transform());
+        else
+            StartGamePopupPreview::Build(vehicle->gameObject(), *popupImageTransform);
+    }
 
     const int level = game->currentLevelNum;
     if (game->currentEpisode == GameEpisode::E01 && (level == 1 || level == 4)) {

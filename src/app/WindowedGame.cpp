@@ -178,10 +178,13 @@ int WindowedGame::Run(const AppOptions& options) {
             if (AdController* promo = runtime.FindObjectOfType<AdController>();
                 promo && !promo->leaving() && promo->_skipButton && promo->_skipButton->activeInHierarchy())
                 promo->Skip();
-            if (runtime.scenes().sceneCount() >= 2 && DirectLevelStart::Request(*directLevel, options.vehicle)) {
+            const std::uint64_t replaySeed = options.seedGiven ? options.seed : 1;
+            // A recorded run starts from the same clock as its headless replay: the restart comes
+            // right before the request, whose fade reads the length of the frame before it.
+            const bool canRequest = runtime.scenes().sceneCount() >= 2 && DirectLevelStart::CanRequest();
+            if (canRequest && !options.record.empty()) ReplayClock::Restart(runtime, replaySeed);
+            if (canRequest && DirectLevelStart::Request(*directLevel, options.vehicle)) {
                 if (!options.record.empty()) {
-                    const std::uint64_t replaySeed = options.seedGiven ? options.seed : 1;
-                    ReplayClock::Restart(runtime, replaySeed);
                     recorder.Begin(channels, *directLevel, GameSettings::GetVehicleSetIndex(),
                                    GameSettings::GetVehicleTransportableSetIndex(), replaySeed);
                     outcome.level = *directLevel;

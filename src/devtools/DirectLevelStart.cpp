@@ -6,11 +6,16 @@
 
 namespace Tamberlo {
 
-bool DirectLevelStart::Request(const LevelId& level, std::optional<int> vehicle) {
+bool DirectLevelStart::CanRequest() {
     SceneController* sceneController = SceneController::Instance();
     if (!sceneController || sceneController->isFading) return false;
     // Levels start from the menu, as the player starts them: the first scene hands over to it.
-    if (sceneController->runtime().scenes().GetActiveScene().name() != "MenuScene") return false;
+    return sceneController->runtime().scenes().GetActiveScene().name() == "MenuScene";
+}
+
+bool DirectLevelStart::Request(const LevelId& level, std::optional<int> vehicle) {
+    if (!CanRequest()) return false;
+    SceneController* sceneController = SceneController::Instance();
     if (vehicle) {
         GameSettings::SetVehicleIndex(*vehicle);
         GameSettings::SetVehicleTransportableIndex(*vehicle);

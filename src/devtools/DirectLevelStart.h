@@ -11,6 +11,8 @@ namespace Tamberlo {
 /// asks the scene controller for the switch. Used by headless runs and `--level` in a window.
 class DirectLevelStart {
 public:
+    /// True when Request would succeed now: the menu is up and the scene controller is not fading.
+    static bool CanRequest();
     /// Sets everything up and requests the switch; false while the menu is not up yet or the scene
     /// controller is fading (ask again on a later frame).
     static bool Request(const LevelId& level, std::optional<int> vehicle);

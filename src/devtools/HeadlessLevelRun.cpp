@@ -112,12 +112,18 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
             GameSettings::SetVehicleTransportableIndex(replay->cargoVehicle);
             vehicle.reset();
         }
-        if (!loop.StepUntil([&] { return DirectLevelStart::Request(level, vehicle); }, kSetUpFrameLimit)) {
+        const std::uint64_t seed = replay ? replay->seed : settings.seed;
+        const bool requested = loop.StepUntil(
+            [&] {
+                if (!DirectLevelStart::CanRequest()) return false;
+                ReplayClock::Restart(runtime, seed);
+                return DirectLevelStart::Request(level, vehicle);
+            },
+            kSetUpFrameLimit);
+        if (!requested) {
             error = "the menu did not come up";
             return std::nullopt;
         }
-        const std::uint64_t seed = replay ? replay->seed : settings.seed;
-        ReplayClock::Restart(runtime, seed);
         if (settings.recorder)
             settings.recorder->Begin(channels, level, GameSettings::GetVehicleSetIndex(),
                                      GameSettings::GetVehicleTransportableSetIndex(), seed);
@@ -141,8 +147,15 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
             }
             return done();
         };
+        // A recorded play press may come right after the frame the level became ready in, before
+        // this check sees the state before play.
         const bool ready = stepUntil(
-            [] { return GameController::Instance && GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY; },
+            [&] {
+                if (!GameController::Instance) return false;
+                const GameState state = GameController::GameStateValue();
+                return state == GameState::STATE_BEFORE_PLAY ||
+                       (player && player->played() && state == GameState::STATE_PLAY);
+            },
             kSetUpFrameLimit);
         if (!ready || !GameController::Instance->currentGameLevelData) {
             error = "level " + level.ToString() + " could not be set up";

@@ -3,6 +3,7 @@
 #include "core/GameChannels.h"
 #include "core/GameController.h"
 #include "core/VehicleSteeringChannel.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "ui/game/popups/StartGamePopup.h"
 #include "vehicle/VehicleSteeringButton.h"
@@ -46,6 +47,13 @@ void ReplayPlayer::Apply(Engine::Runtime& runtime, std::int64_t framesDone) {
         const ReplayEvent& event = file_.events[next_++];
         switch (event.kind) {
             case ReplayEvent::Kind::Play:
+                // A recording only holds a play press made while the level waited for it; one that
+                // comes earlier would start a level that is still being set up.
+                if (!GameController::Instance || GameController::GameStateValue() != GameState::STATE_BEFORE_PLAY) {
+                    Engine::Log::Error("Replay: play after frame " + std::to_string(event.afterFrames) +
+                                       " comes before the level is ready for it");
+                    break;
+                }
                 PressPlay(runtime);
                 played_ = true;
                 break;

@@ -19,7 +19,8 @@ public:
     /// Plays file (which must outlive the player).
     explicit ReplayPlayer(const ReplayFile& file) : file_(file) {}
 
-    /// Carries out every action due once framesDone frames have run since the level was asked for.
+    /// Carries out every action due once framesDone frames have run since the level was asked for;
+    /// a play press due before the level waits for it is logged as an error and not carried out.
     void Apply(Engine::Runtime& runtime, std::int64_t framesDone);
     /// True once the start popup's play button was pressed.
     bool played() const { return played_; }

@@ -3,9 +3,11 @@
 
 #include "content/LevelCatalogueLoader.h"
 #include "devtools/Autopilot.h"
+#include "devtools/ReplayClock.h"
 #include "devtools/HeadlessLevelRun.h"
 #include "devtools/ReplayFile.h"
 #include "devtools/ReplayRecorder.h"
+#include "engine/core/Runtime.h"
 
 namespace Tamberlo {
 namespace {
@@ -87,6 +89,54 @@ TEST(ReplayRunTest, PressesAreReplayedAtTheirFrames) {
     EXPECT_NE(idled.find("\"status\":\"UNFINISHED\""), std::string::npos) << idled;
     const std::string released = Replay(letGo, 60.0f);
     EXPECT_NE(released, held);
+}
+
+TEST(ReplayRunTest, PlayAtTheFrameTheLevelBecomesReadyStartsIt) {
+    // A window run's play press can follow the very frame in which the level got ready for it; a
+    // press due before that is refused with an error instead of starting a level being set up.
+    const std::int64_t play = RecordAutopilot("E01-01", 1, 2.0f).file.events.front().afterFrames;
+    std::int64_t ready = -1;
+    for (std::int64_t frame = play; frame > play - 10 && ready < 0; --frame) {
+        ReplayFile file;
+        file.level = *LevelId::Parse("E01-01");
+        file.events = {{frame, ReplayEvent::Kind::Play, VehicleButtonType::FRONT},
+                       {frame, ReplayEvent::Kind::Press, VehicleButtonType::FRONT}};
+        auto settings = Settings("E01-01", 60.0f);
+        settings.replay = &file;
+        std::string error;
+        const auto outcome = HeadlessLevelRun::Run(settings, error);
+        if (outcome && outcome->errors.empty()) {
+            EXPECT_NE(outcome->ToJsonLine().find("\"verdict\":\"WIN\""), std::string::npos) << frame;
+            continue;
+        }
+        // The first frame that fails must be refused plainly: no half-started level.
+        ready = frame + 1;
+        EXPECT_FALSE(outcome) << frame << ": " << (outcome ? outcome->ToJsonLine() : error);
+        EXPECT_EQ(error, "level E01-01 did not start") << frame;
+    }
+    EXPECT_GE(ready, 0) << "a play press ten frames early still started the level";
+}
+
+TEST(ReplayRunTest, RestartRunsOneSixtiethAndEmptiesTheAccumulator) {
+    // Whatever came before, the frame before the level request lasts a sixtieth and the next fixed
+    // step starts from nothing, so a frame of one step length runs exactly one step.
+    const float before[] = {0.0f, 0.005f, 0.0199f, 0.021f, 0.3333f};
+    for (float seconds : before) {
+        Engine::Runtime runtime(7);
+        runtime.Frame(0.0137f);
+        runtime.Frame(seconds);
+        ReplayClock::Restart(runtime, 5);
+        EXPECT_EQ(runtime.time().unscaledDeltaTime(), ReplayClock::kRestartFrameSeconds) << seconds;
+        const double fixed = runtime.time().fixedTime();
+        EXPECT_NEAR(runtime.time().time() - fixed, 0.0, 1e-6) << seconds;
+        runtime.Frame(runtime.time().fixedDeltaTime() * 0.999f);
+        EXPECT_EQ(runtime.time().fixedTime(), fixed) << seconds;
+        runtime.Frame(runtime.time().fixedDeltaTime() * 0.002f);
+        EXPECT_GT(runtime.time().fixedTime(), fixed) << seconds;
+        Engine::Runtime fresh(5);
+        EXPECT_EQ(runtime.random().Value(), fresh.random().Value()) << seconds;
+        EXPECT_EQ(runtime.time().fixedDeltaTime(), Engine::Time::kDefaultFixedDeltaTime);
+    }
 }
 
 TEST(ReplayRunTest, IrregularFrameLengthsAreFollowed) {

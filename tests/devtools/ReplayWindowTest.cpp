@@ -42,9 +42,9 @@ Command Capture(const std::string& command) {
 
 std::string Game() { return std::string(TAMBERLO_BINARY); }
 
-// Off until a window run under a loaded machine replays to the same frame: the replay ends one
-// frame apart (play time 12.526 s against 12.509 s) when the window's frames are irregular.
-TEST(ReplayWindowTest, DISABLED_WindowRunReplaysHeadlessToTheSameLine) {
+// The window's frames are irregular, and on a loaded machine long: the level request's fade and the
+// first frames of the level must be counted from the same clock in both runs.
+TEST(ReplayWindowTest, WindowRunReplaysHeadlessToTheSameLine) {
     const auto dataDir = TempPath("data");
     const auto file = TempPath("window.replay");
     std::filesystem::remove_all(dataDir);

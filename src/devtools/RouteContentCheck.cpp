@@ -1,6 +1,8 @@
 #include "devtools/RouteContentCheck.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "content/objects/ObjectTemplates.h"
 #include "content/police/PoliceTemplates.h"
 #include "content/tiles/TileTemplates.h"
+#include "content/vehicles/VehicleBodyData.h"
 #include "content/vehicles/VehicleCatalogLoader.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/EpisodeItemType.h"
@@ -94,6 +97,7 @@ struct Contents {
 struct TileFacts {
     double startY = 0.0;
     double endY = 0.0;
+    double width = 0.0;
     Contents fixed;
     std::map<std::string, std::pair<bool, Contents>> sets;  // name -> (shown by default, contents)
 };
@@ -138,6 +142,7 @@ public:
             TileFacts data;
             data.startY = NumberMember(tile, "startYPosition").value_or(0.0);
             data.endY = NumberMember(tile, "endYPosition").value_or(0.0);
+            data.width = std::max(0.0, NumberMember(tile, "tileWidth").value_or(0.0));
             const bool route = name->find("_L01_") == 3;
             if (const json* ground = Member(tile, "ground"); route && ground != nullptr) {
                 if (const json* points = Member(*ground, "points"); points && HasLip(*points, 1.0, 1.0))
@@ -298,6 +303,11 @@ private:
         vehiclesRead_ = vehicles.problems.empty();
         Append(std::move(vehicles.problems));
         VehicleTemplates::Register(runtime_, channels, vehicles.vehicles);
+        for (const VehicleData* vehicle : vehicles.vehicles)
+            if (const VehicleBodyData* body = vehicle ? VehicleCatalogLoader::FindBody(assets, *vehicle) : nullptr) {
+                const double radius = std::max(body->backWheel.radius, body->frontWheel.radius);
+                topSpeed_ = std::max(topSpeed_, static_cast<double>(vehicle->maxFrontSpeed) * kPi / 180.0 * radius);
+            }
         // Only templates registered before the tiles count: the tile loader puts an empty stand-in at any
         // path the spawn data names that nothing else has registered.
         ReadSpawn();
@@ -433,6 +443,7 @@ private:
         if (chain == nullptr || !chain->is_array())
             return;
         Contents route;
+        double between = 0.0;
         bool complete = spawn != nullptr && tiles != nullptr;
         std::optional<double> previousEnd;
         for (std::size_t i = 0; i < chain->size(); ++i) {
@@ -457,6 +468,8 @@ private:
                 continue;
             }
             CheckHeights(document, entry, path, *name, *facts, previousEnd);
+            if (i > 0 && i + 1 < chain->size())
+                between += facts->width;
             route.Add(facts->fixed);
             std::map<std::string, bool> shown;
             for (const auto& [setName, set] : facts->sets) shown[setName] = set.first;
@@ -479,7 +492,7 @@ private:
                     route.Add(set.second);
             CheckCustomObjects(document, entry, path, route);
         }
-        CheckTasks(document, level, levelPath, route, complete);
+        CheckTasks(document, level, levelPath, route, between, complete);
     }
 
     void CheckHeights(const Engine::JsonDocument& document, const json& entry, const Pointer& path,
@@ -522,8 +535,36 @@ private:
         }
     }
 
+    // Reports each star threshold of a task that asks for more than the route holds.
+    void CheckThresholds(const Engine::JsonDocument& document, const json& task, const Pointer& path, double holds,
+                         const std::string& because) {
+        for (const char* field : {"starOneThreshold", "starTwoThreshold", "starThreeThreshold"}) {
+            const auto value = NumberMember(task, field);
+            if (value && *value > holds)
+                Report(document, path / field,
+                       "field " + Quoted(field) + " asks for " + Number(*value) + " but " + because);
+        }
+    }
+
+    // A time limit shorter than the fastest vehicle needs at its top speed for the tiles between the start
+    // and the finish tile (a distance every run must cover) cannot be met.
+    void CheckTimeLimit(const Engine::JsonDocument& document, const Pointer& at, const std::string& what,
+                        std::optional<double> limit, double between) {
+        if (!limit || topSpeed_ <= 0.0 || between <= 0.0)
+            return;
+        const double fastest = between / topSpeed_;
+        if (*limit >= fastest)
+            return;
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%s of %s s but the %.0f m between the start and finish tiles take at least "
+                      "%.1f s at the top speed of the fastest vehicle (%.1f m/s)",
+                      what.c_str(), Number(*limit).c_str(), between, fastest, topSpeed_);
+        Report(document, at, text);
+    }
+
     void CheckTasks(const Engine::JsonDocument& document, const json& level, const Pointer& levelPath,
-                    const Contents& route, bool complete) {
+                    const Contents& route, double between, bool complete) {
         const json* tasks = Member(level, "tasks");
         if (tasks == nullptr || !tasks->is_array())
             return;
@@ -560,20 +601,41 @@ private:
                         Report(document, targetAt,
                                "a destroy target of " + Number(*target) + " but the route holds " +
                                    std::to_string(breakables) + " breakable objects");
+                    else if (complete)
+                        CheckThresholds(document, task, path, breakables,
+                                        "the route holds " + std::to_string(breakables) + " breakable objects");
                     break;
                 case LevelTaskType::TASK_COLLECT_COINS:
                     if (complete && target && *target > route.coins)
                         Report(document, targetAt,
                                "a coin target of " + Number(*target) + " but the route holds " +
                                    std::to_string(route.coins) + " coins");
+                    else if (complete)
+                        CheckThresholds(document, task, path, route.coins,
+                                        "the route holds " + std::to_string(route.coins) + " coins");
                     break;
                 case LevelTaskType::TASK_EVO_BACKFLIP:
-                case LevelTaskType::TASK_EVO_FRONTFLIP:
-                    if (complete && target && *target > RouteContentCheck::kFlipsPerJump * route.jumps)
+                case LevelTaskType::TASK_EVO_FRONTFLIP: {
+                    const int flips = RouteContentCheck::kFlipsPerJump * route.jumps;
+                    if (complete && target && *target > flips)
                         Report(document, targetAt,
                                "a flip target of " + Number(*target) + " but the route has " +
                                    std::to_string(route.jumps) + " jumps (at most " +
                                    std::to_string(RouteContentCheck::kFlipsPerJump) + " flips a jump)");
+                    else if (complete)
+                        CheckThresholds(document, task, path, flips,
+                                        "the route allows " + std::to_string(flips) + " (" +
+                                            std::to_string(route.jumps) + " jumps, at most " +
+                                            std::to_string(RouteContentCheck::kFlipsPerJump) + " flips a jump)");
+                    break;
+                }
+                case LevelTaskType::TASK_TIME_LIMIT:
+                    if (!complete)
+                        break;
+                    CheckTimeLimit(document, targetAt, "a time limit", target, between);
+                    for (const char* field : {"starOneThreshold", "starTwoThreshold", "starThreeThreshold"})
+                        if (const auto seconds = NumberMember(task, field))
+                            CheckTimeLimit(document, path / field, "a " + std::string(field), seconds, between);
                     break;
                 case LevelTaskType::TASK_SECURE_DELIVERY:
                     if (vehiclesRead_ && spawnRead_ && !HasTransportable())
@@ -607,6 +669,7 @@ private:
     SpawnData* spawnData_ = nullptr;
     const SpriteLibrary* library_ = nullptr;
     std::set<std::string> sprites_;
+    double topSpeed_ = 0.0;  // fastest vehicle's wheel-rim speed at its motor's top speed, m/s
     bool vehiclesRead_ = false;
     bool spawnRead_ = false;
     bool spawnKnown_ = false;

@@ -35,13 +35,12 @@ void CoinGroundSpawner::GenerateCoins() {
         Engine::Log::Error("CoinGroundSpawner on '" + gameObject().name() + "' has no coin template.");
         return;
     }
-    Engine::Physics2D& physics = Engine::Physics2D::Of(runtime());
     const std::uint32_t mask = Engine::LayerMask::Bit(Engine::LayerMask::NameToLayer(kRouteLayer));
     const glm::vec3 start = transform().position();
     float x = start.x;
     float y = start.y;
     for (int i = 0; i < numOfCoins; ++i) {
-        hit = physics.Raycast({x, y}, {0.0f, -1.0f}, distance_, mask);
+        hit = CastDown(x, y, mask);
         // Nothing moves between casts, so a miss would repeat for every later coin.
         if (!hit || !hit.collider->gameObject().CompareTag(kGroundTag))
             return;
@@ -57,6 +56,20 @@ void CoinGroundSpawner::GenerateCoins() {
         x += coinSpace;
         y = hit.point.y + hitDistance;
     }
+}
+
+Engine::RaycastHit2D CoinGroundSpawner::CastDown(float x, float y, std::uint32_t mask) const {
+    Engine::Physics2D& physics = Engine::Physics2D::Of(runtime());
+    Engine::RaycastHit2D found = physics.Raycast({x, y}, {0.0f, -1.0f}, distance_, mask);
+    for (float nudge : {kVertexNudge, -kVertexNudge}) {
+        if (found)
+            break;
+        found = physics.Raycast({x + nudge, y}, {0.0f, -1.0f}, distance_, mask);
+        // The coin still stands at the row's own x.
+        if (found)
+            found.point.x = x;
+    }
+    return found;
 }
 
 void CoinGroundSpawner::FreezeCoin(Engine::GameObject& coin) {

@@ -17,6 +17,9 @@ namespace Tamberlo {
 /// the ground under its own x.
 class CoinGroundSpawner : public Engine::Behaviour {
 public:
+    /// Sideways shift, world units, of the second and third try of a ray that found no ground.
+    static constexpr float kVertexNudge = 0.001f;
+
     std::int32_t numOfCoins = 0;  ///< how many coins to place
     float coinSpace = 1.0f;       ///< horizontal spacing between coins, world units
     float distance_ = 10.0f;      ///< length of each downward ray, world units
@@ -36,6 +39,9 @@ public:
     void OnStart() override;
 
 private:
+    /// The ground straight below (x, y) within distance_; a ray through the point where two edges of
+    /// a profile meet can pass between them, so a miss is tried again a hair to either side.
+    Engine::RaycastHit2D CastDown(float x, float y, std::uint32_t mask) const;
     static void FreezeCoin(Engine::GameObject& coin);
     float MeasureSpriteHeight(Engine::GameObject& coin) const;
 };

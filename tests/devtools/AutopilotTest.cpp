@@ -39,26 +39,36 @@ TEST(AutopilotTest, WinsTheDrivingTutorialsOfTheFirstEpisode) {
     }
 }
 
-// A level that asks for front flips gets them: the vehicle is turned over in the air and lands on
-// its wheels often enough to meet the count, and the run is a win.
-TEST(AutopilotTest, MakesTheFrontFlipsALevelAsksFor) {
-    std::string error;
-    const auto outcome = HeadlessLevelRun::Run(AutopilotRun("E01-09"), error);
-    ASSERT_TRUE(outcome) << error;
-    ASSERT_TRUE(outcome->result) << outcome->ToJsonLine();
-    bool sawFlipTask = false;
-    for (const auto& task : outcome->result->levelTaskResults) {
-        if (task.taskType != LevelTaskType::TASK_EVO_FRONTFLIP) continue;
-        sawFlipTask = true;
-        EXPECT_TRUE(task.passed) << outcome->ToJsonLine();
-        EXPECT_GE(task.valueAchieved, task.minimalValueToAchieve) << outcome->ToJsonLine();
+// A level that asks for flips gets them: the vehicle is turned over in the air and lands on its wheels
+// often enough to meet the count, and the run is a win.
+TEST(AutopilotTest, MakesTheFlipsALevelAsksFor) {
+    struct Case {
+        const char* level;
+        LevelTaskType flip;
+    } cases[] = {{"E01-09", LevelTaskType::TASK_EVO_FRONTFLIP},
+                 {"E01-12", LevelTaskType::TASK_EVO_BACKFLIP},
+                 {"E03-17", LevelTaskType::TASK_EVO_BACKFLIP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::string error;
+        const auto outcome = HeadlessLevelRun::Run(AutopilotRun(c.level), error);
+        ASSERT_TRUE(outcome) << error;
+        ASSERT_TRUE(outcome->result) << outcome->ToJsonLine();
+        bool sawFlipTask = false;
+        for (const auto& task : outcome->result->levelTaskResults) {
+            if (task.taskType != c.flip) continue;
+            sawFlipTask = true;
+            EXPECT_TRUE(task.passed) << outcome->ToJsonLine();
+            EXPECT_GE(task.valueAchieved, task.minimalValueToAchieve) << outcome->ToJsonLine();
+        }
+        EXPECT_TRUE(sawFlipTask) << c.level << " no longer asks for that flip: " << outcome->ToJsonLine();
+        EXPECT_EQ(outcome->result->status, GameEndResult::Status::WIN) << outcome->ToJsonLine();
     }
-    EXPECT_TRUE(sawFlipTask) << "E01-09 no longer asks for a front flip: " << outcome->ToJsonLine();
-    EXPECT_EQ(outcome->result->status, GameEndResult::Status::WIN) << outcome->ToJsonLine();
 }
 
-// Every first-episode level is driven to the finish; where the tasks are ones driving alone can meet
-// (time, coins, finishing, delivery), the run is also a win.
+// Every first-episode level is driven to the finish and, with the stored vehicle, won, the flip levels
+// included; E01-19 is not, as the pickup makes its back flips there but no front flip (its solution
+// drives the buggy).
 struct LevelCase {
     int level;
     bool winnable;
@@ -84,10 +94,10 @@ TEST_P(AutopilotLevelTest, ReachesTheFinish) {
 INSTANTIATE_TEST_SUITE_P(FirstEpisode, AutopilotLevelTest,
                          ::testing::Values(LevelCase{1, true}, LevelCase{2, true}, LevelCase{3, true},
                                            LevelCase{4, true}, LevelCase{5, true}, LevelCase{6, true},
-                                           LevelCase{7, false}, LevelCase{8, true}, LevelCase{9, true},
-                                           LevelCase{10, true}, LevelCase{11, true}, LevelCase{12, false},
-                                           LevelCase{13, true}, LevelCase{14, false}, LevelCase{15, true},
-                                           LevelCase{16, false}, LevelCase{17, true}, LevelCase{18, true},
+                                           LevelCase{7, true}, LevelCase{8, true}, LevelCase{9, true},
+                                           LevelCase{10, true}, LevelCase{11, true}, LevelCase{12, true},
+                                           LevelCase{13, true}, LevelCase{14, true}, LevelCase{15, true},
+                                           LevelCase{16, true}, LevelCase{17, true}, LevelCase{18, true},
                                            LevelCase{19, false}, LevelCase{20, true}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                              return "E01_" + std::to_string(info.param.level);

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +25,8 @@ using ::testing::IsEmpty;
 using Testing::ValidationFixture;
 
 const char* const kCoinTask =
-    "{\"taskType\": \"TASK_COLLECT_COINS\", \"minimalValueToAchieve\": 5, \"starOneThreshold\": 5, "
-    "\"starTwoThreshold\": 8, \"starThreeThreshold\": 10}";
+    "{\"taskType\": \"TASK_COLLECT_COINS\", \"minimalValueToAchieve\": 3, \"starOneThreshold\": 3, "
+    "\"starTwoThreshold\": 4, \"starThreeThreshold\": 5}";
 
 std::string LevelWith(int levelNum, const std::string& tasks,
                       const std::string& tiles = ValidationFixture::Route("E02")) {
@@ -104,23 +107,23 @@ TEST_F(ContentValidatorTest, EachCatalogueFaultIsReportedAtItsPlace) {
           {1, "[", 0, "level 8 is missing"}}},
         {"falling thresholds",
          {{3, LevelWith(3,
-                        "{\"taskType\": \"TASK_DESTROY\", \"minimalValueToAchieve\": 3, "
-                        "\"starOneThreshold\": 3, \"starTwoThreshold\": 12, "
-                        "\"starThreeThreshold\": 10}")}},
-         {{4, "10}", 0,
-           "star thresholds must not fall: starTwoThreshold 12 is above starThreeThreshold 10"}}},
+                        "{\"taskType\": \"TASK_DESTROY\", \"minimalValueToAchieve\": 1, "
+                        "\"starOneThreshold\": 1, \"starTwoThreshold\": 3, "
+                        "\"starThreeThreshold\": 2}")}},
+         {{4, "2}", 0,
+           "star thresholds must not fall: starTwoThreshold 3 is above starThreeThreshold 2"}}},
         {"first above second",
          {{3, LevelWith(3,
-                        "{\"taskType\": \"TASK_DESTROY\", \"minimalValueToAchieve\": 3, "
-                        "\"starOneThreshold\": 4, \"starTwoThreshold\": 3, "
-                        "\"starThreeThreshold\": 5}")}},
-         {{4, "3, \"starThree", 0,
-           "star thresholds must not fall: starOneThreshold 4 is above starTwoThreshold 3"}}},
+                        "{\"taskType\": \"TASK_DESTROY\", \"minimalValueToAchieve\": 1, "
+                        "\"starOneThreshold\": 3, \"starTwoThreshold\": 2, "
+                        "\"starThreeThreshold\": 3}")}},
+         {{4, "2, \"starThree", 0,
+           "star thresholds must not fall: starOneThreshold 3 is above starTwoThreshold 2"}}},
         {"a negative threshold",
          {{3, LevelWith(3,
                         "{\"taskType\": \"TASK_EVO_BACKFLIP\", \"minimalValueToAchieve\": 1, "
                         "\"starOneThreshold\": -1, \"starTwoThreshold\": 2, "
-                        "\"starThreeThreshold\": 3}")}},
+                        "\"starThreeThreshold\": 2}")}},
          {{4, "-1", 0, "field \"starOneThreshold\" must not be negative, found -1"}}},
         {"a time limit without a target",
          {{3, LevelWith(3, "{\"taskType\": \"TASK_TIME_LIMIT\"}")}},
@@ -309,6 +312,49 @@ TEST_F(ContentValidatorTest, UnreadableFilesAreReportedAndTheRestStillChecked) {
                         ":21:14: duplicate level 19 (first at line 20); the lookup finds only the first",
                     folder_.File("E03") + ":1:30: level 20 is missing",
                     folder_.File("E04") + ": cannot open the file"));
+}
+
+// Every episode file under tests/data/bad/routes/ takes the place of E02 in the small consistent world;
+// the validator must report exactly the lines that folder's expected.txt gives for the file (its own name
+// standing for the path it was copied to), and every file must have some.
+TEST(ContentValidatorRouteFilesTest, EveryBadRouteFileIsReportedExactlyAsExpected) {
+    namespace fs = std::filesystem;
+    const fs::path folder = LevelCatalogueLoader::DefaultAssetDir().parent_path() / "tests" / "data" / "bad" / "routes";
+    std::map<std::string, std::vector<std::string>> expected;
+    std::ifstream in(folder / "expected.txt");
+    ASSERT_TRUE(in.good()) << "cannot read " << (folder / "expected.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t end = line.find(".json");
+        ASSERT_NE(end, std::string::npos) << "no file named in: " << line;
+        expected[line.substr(0, end + 5)].push_back(line);
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+        const std::string label = "routes/" + file.filename().string();
+        SCOPED_TRACE(label);
+        ValidationFixture fixture;
+        fs::copy_file(file, fixture.File("E02"), fs::copy_options::overwrite_existing);
+        std::vector<std::string> problems = ContentValidator::Validate(fixture.AssetDir());
+        for (std::string& problem : problems)
+            if (problem.rfind(fixture.File("E02"), 0) == 0)
+                problem.replace(0, fixture.File("E02").size(), label);
+        const auto it = expected.find(label);
+        const std::vector<std::string> wanted = it == expected.end() ? std::vector<std::string>{} : it->second;
+        EXPECT_FALSE(wanted.empty()) << "expected.txt says nothing of " << label;
+        std::string listing;
+        for (const std::string& line : problems) listing += line + "\n";
+        EXPECT_EQ(problems, wanted) << "the validator reported:\n" << listing;
+        if (it != expected.end())
+            expected.erase(it);
+    }
+    for (const auto& [label, lines] : expected) ADD_FAILURE() << "expected.txt names " << label << ", which is not there";
 }
 
 }  // namespace

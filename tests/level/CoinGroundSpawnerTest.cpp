@@ -1,5 +1,6 @@
 #include "level/CoinGroundSpawner.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,43 @@ TEST_F(CoinGroundSpawnerTest, MissingCoinTemplateIsReportedAndPlacesNothing) {
     test_.Step();
     EXPECT_EQ(object.transform().childCount(), 0);
     EXPECT_TRUE(test_.log().Contains(LogLevel::Error, "'CoinRow' has no coin template"));
+}
+
+TEST_F(CoinGroundSpawnerTest, RaysThatLandOnProfileVerticesStillFindTheGround) {
+    // Tile profiles are sampled every half or whole unit and rows start on those marks, so rays meet the
+    // ground exactly where two edges join; each such ray must still place its coin.
+    struct Case {
+        const char* what;
+        float step;   // distance between profile vertices
+        float slope;  // rise per unit of the straight parts
+        float bend;   // height of the wave laid over them
+        float startX;
+        float coinSpace;
+    } cases[] = {{"a wavy profile, a vertex under every coin", 0.5f, 0.0f, 0.3f, -3.0f, 1.0f},
+                 {"a falling profile, a vertex under every coin", 0.5f, -0.445f, 0.0f, -2.0f, 0.5f},
+                 {"a rising bumpy profile, a vertex under every coin", 1.0f, 0.25f, 0.15f, -4.0f, 1.0f},
+                 {"a landing curve sampled as in the tiles", 0.5f, -0.3f, 0.05f, 1.5f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto height = [&c](float x) { return c.slope * x + c.bend * std::sin(1.7f * x); };
+        std::vector<glm::vec2> points;
+        for (float x = -10.0f; x <= 20.0f + 1e-4f; x += c.step) points.push_back({x, height(x)});
+        GameObject& ground = Ground(points);
+        const int count = 8;
+        CoinGroundSpawner& spawner = Spawner({c.startX, height(c.startX) + 2.0f}, count);
+        spawner.coinSpace = c.coinSpace;
+        test_.Step();
+
+        const auto coins = Coins(spawner);
+        EXPECT_EQ(coins.size(), static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < coins.size(); ++i) {
+            const float x = c.startX + c.coinSpace * static_cast<float>(i);
+            EXPECT_NEAR(coins[i].x, x, 1e-3f) << "coin " << i;
+            EXPECT_NEAR(coins[i].y, height(x) + kHalfCoin, 1e-3f) << "coin " << i;
+        }
+        test_.runtime().DestroyImmediate(spawner.gameObject());
+        test_.runtime().DestroyImmediate(ground);
+    }
 }
 
 }  // namespace

@@ -35,13 +35,14 @@ asan: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --preset asan -j $(JOBS)
 
-# Every libFuzzer harness in fuzz/ for FUZZ_SECONDS each (default 60), built with clang.
+# Every libFuzzer harness in fuzz/ for FUZZ_SECONDS each (default 60), FUZZ_JOBS at a time, built with clang.
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 fuzz: deps
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
 	  -DTAMBERLO_WERROR=OFF -DTAMBERLO_SANITIZE=ON -DTAMBERLO_FUZZ=ON >/dev/null
 	cmake --build build/fuzz --target fuzzers -j $(JOBS)
-	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash fuzz/run.sh
 
 # The long soak: a thousand scene switches, half an hour of the monkey, two thousand kills.
 soak: build

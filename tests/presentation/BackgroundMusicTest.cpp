@@ -27,16 +27,22 @@ public:
 TEST_F(BackgroundMusicTest, EachThemeStartsFromItsBeginningMutedWhileTheMusicSwitchIsOff) {
     struct Case {
         const char* label;
-        void (BackgroundMusic::*play)();
+        // A plain function rather than a pointer to a member function: GCC's alignment check misreads
+        // a call through a member function pointer held in a local table.
+        void (*play)(BackgroundMusic&);
         bool musicOn;
         Engine::AudioClip* Testing::SoundRig::*theme;
     };
     const Case cases[] = {
-        {"menu theme, music on", &BackgroundMusic::PlayMenuTheme, true, &BackgroundMusicTest::menuTheme},
-        {"game theme, music on", &BackgroundMusic::PlayGameTheme, true, &BackgroundMusicTest::gameTheme},
-        {"menu theme, music off", &BackgroundMusic::PlayMenuTheme, false, &BackgroundMusicTest::menuTheme},
-        {"game theme, music off", &BackgroundMusic::PlayGameTheme, false, &BackgroundMusicTest::gameTheme},
-        {"forced menu theme, music on", &BackgroundMusic::PlayMenuTheme_Force, true,
+        {"menu theme, music on", [](BackgroundMusic& m) { m.PlayMenuTheme(); }, true,
+         &BackgroundMusicTest::menuTheme},
+        {"game theme, music on", [](BackgroundMusic& m) { m.PlayGameTheme(); }, true,
+         &BackgroundMusicTest::gameTheme},
+        {"menu theme, music off", [](BackgroundMusic& m) { m.PlayMenuTheme(); }, false,
+         &BackgroundMusicTest::menuTheme},
+        {"game theme, music off", [](BackgroundMusic& m) { m.PlayGameTheme(); }, false,
+         &BackgroundMusicTest::gameTheme},
+        {"forced menu theme, music on", [](BackgroundMusic& m) { m.PlayMenuTheme_Force(); }, true,
          &BackgroundMusicTest::menuTheme},
     };
     for (const Case& c : cases) {
@@ -47,7 +53,7 @@ TEST_F(BackgroundMusicTest, EachThemeStartsFromItsBeginningMutedWhileTheMusicSwi
         if (c.theme == &BackgroundMusicTest::gameTheme)
             music->PlayMenuTheme_Force();
         Listen(0.5f);
-        (music->*c.play)();
+        c.play(*music);
         EXPECT_EQ(source->clip(), this->*c.theme);
         EXPECT_TRUE(source->isPlaying());
         EXPECT_TRUE(source->loop());

@@ -144,7 +144,7 @@ private:
 TEST(MonkeyTest, RandomPlayOnEveryScreenNeverLogsAnErrorAndLeavesAGoodStore) {
     const Testing::SoakLength length = Testing::SoakLength::FromEnvironment();
     const std::uint32_t seed = SeedFromEnvironment();
-    const int minutes = length.Pick(1, 3, 30);
+    const int minutes = length.Pick(2, 3, 30);
     std::printf("monkey: %s run, %d minutes of game time, seed %u (TAMBERLO_MONKEY_SEED=%u repeats it)\n",
                 length.Name().c_str(), minutes, seed, seed);
     RecordProperty("seed", static_cast<int>(seed));

@@ -2,6 +2,7 @@
 // bodies, and the cost of a whole level's simulation.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include <box2d/box2d.h>
@@ -65,17 +66,45 @@ struct PlayingLevel {
     }
 };
 
+// Every timed frame is a frame of play: when the level ends (a win or a crash) it starts again,
+// untimed. Box2D times each b2World::Step it runs (b2Profile::step), so the raw step of exactly the
+// bodies of these frames is measured in the same frames: raw_step_us is its share per frame and
+// frame_over_raw the ratio of the whole frame to it.
 void BM_LevelFrame(benchmark::State& state) {
-    PlayingLevel level("E01-05");
-    const std::int64_t allocationsBefore = Bench::AllocationCount();
-    for (auto _ : state) level.Frame();
+    auto level = std::make_unique<PlayingLevel>("E01-05");
+    std::int64_t allocations = 0;
+    double stepMilliseconds = 0.0;
+    double frameSeconds = 0.0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (GameController::GameStateValue() != GameState::STATE_PLAY) {
+            state.PauseTiming();
+            level.reset();
+            level = std::make_unique<PlayingLevel>("E01-05");
+            state.ResumeTiming();
+        }
+        const std::int64_t allocationsBefore = Bench::AllocationCount();
+        const auto started = std::chrono::steady_clock::now();
+        const double fixedBefore = level->runtime->time().fixedTime();
+        level->Frame();
+        if (level->runtime->time().fixedTime() != fixedBefore)
+            stepMilliseconds += Engine::Physics2D::Of(*level->runtime).world().GetProfile().step;
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        allocations += Bench::AllocationCount() - allocationsBefore;
+        ++frames;
+    }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(Bench::AllocationCount() - allocationsBefore),
-                           benchmark::Counter::kAvgIterations);
-    state.SetLabel("game frame: logic + physics at 60 fps, 0.02 s steps");
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    if (frames > 0 && stepMilliseconds > 0.0) {
+        state.counters["raw_step_us"] = stepMilliseconds * 1000.0 / static_cast<double>(frames);
+        state.counters["frame_over_raw"] = frameSeconds * 1000.0 / stepMilliseconds;
+    }
+    state.SetLabel("game frame in play: logic + physics at 60 fps, 0.02 s steps");
 }
 BENCHMARK(BM_LevelFrame);
 
+// The world of a level just started, stepped alone: the vehicle waits at the start, so this is the
+// floor of a step rather than a step of play (BM_LevelFrame's raw_step_us is that).
 void BM_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
     PlayingLevel level("E01-05");
     b2World* world = &Engine::Physics2D::Of(*level.runtime).world();

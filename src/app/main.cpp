@@ -133,7 +133,7 @@ int RunLevelsDoc(const Tamberlo::AppOptions& options) {
     int failures = 0;
     for (int episode = 1; episode <= 4; ++episode) {
         for (int number = 1; number <= 20; ++number) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "E0%d-%02d", episode, number);
             Tamberlo::HeadlessLevelRun::Settings settings;
             settings.level = *Tamberlo::LevelId::Parse(name);

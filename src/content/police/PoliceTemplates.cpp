@@ -6,6 +6,9 @@
 
 #include "content/art/SpriteLibrary.h"
 #include "core/GameChannels.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefab.h"
@@ -67,6 +70,16 @@ constexpr const char* kLightsSvg =
     R"svg(<radialGradient id="b"><stop offset="0" stop-color="#2f7bff" stop-opacity="0.85"/>)svg"
     R"svg(<stop offset="1" stop-color="#2f7bff" stop-opacity="0"/></radialGradient></defs>)svg"
     R"svg(<circle cx="-20" cy="-10" r="28" fill="url(#r)"/><circle cx="20" cy="-10" r="28" fill="url(#b)"/></svg>)svg";
+
+// The glow flashes, wide and narrow in turn, while the lights are on (they stay hidden until the
+// chase starts). Sprites take no animated colour, so the flash is a step in scale.
+std::shared_ptr<const Engine::AnimatorController> LightsFlash() {
+    auto clip = std::make_shared<Engine::AnimationClip>("PoliceLightsFlash", 0.4f, true);
+    clip->AddLocalScaleKey("", 0.0f, glm::vec3(1.0f), true).AddLocalScaleKey("", 0.2f, glm::vec3(0.55f, 0.55f, 1.0f), true);
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->AddState("Flash", std::move(clip));
+    return controller;
+}
 
 struct PoliceArt {
     const Engine::Sprite* body = nullptr;
@@ -186,6 +199,7 @@ void BuildPolice(GameObject& root, const GameChannels& channels, bool isE03) {
     AddArt(lightBar, art.lightBar, kDriverOrder);
     GameObject& lights = Child(root, PoliceTemplates::kLightsName, kLightBar);
     AddArt(lights, art.lights, kDriverOrder - 1);
+    lights.AddComponent<Engine::Animator>().SetController(LightsFlash());
     police._ijo = &lights;
 
     const glm::vec2 detectorAt =

@@ -1,5 +1,6 @@
 // Police chases played headless through the real game scene, the police and zone templates placed by
 // the level's tiles as custom objects.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,6 +108,19 @@ TEST(PoliceChaseLevelTest, DetectorTurnsSolidAfterItsDelayThenBustsOnce) {
         ASSERT_TRUE(police.vehicle->_chasing);
         EXPECT_TRUE(MotorsOn(*police.vehicle));
         EXPECT_TRUE(police.vehicle->_ijo->activeSelf());
+        {
+            // The lights flash while on: their glow is wide and narrow in turn.
+            float widest = 0.0f;
+            float narrowest = 10.0f;
+            for (int i = 0; i < 30; ++i) {
+                run.Step(1);
+                const float scale = police.vehicle->_ijo->transform().localScale().x;
+                widest = std::max(widest, scale);
+                narrowest = std::min(narrowest, scale);
+            }
+            EXPECT_FLOAT_EQ(widest, 1.0f);
+            EXPECT_LT(narrowest, 0.8f);
+        }
         EXPECT_EQ(sounds.Count(EnemyVehicleController::kSirenSound), 1);
         EXPECT_FALSE(police.detector->chasing);
         EXPECT_TRUE(police.detector->_enemyCollider->isTrigger());

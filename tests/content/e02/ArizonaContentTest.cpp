@@ -45,12 +45,20 @@
 #include "objects/CollectableController.h"
 #include "objects/contact/FallingBridgeController.h"
 #include "objects/damage/DamageableObjectController.h"
+#include "support/ContentRuntime.h"
+#include "support/RouteInspection.h"
 #include "support/TestRuntime.h"
 
 namespace Tamberlo {
 namespace {
 
 using Engine::GameObject;
+using Testing::CountCoins;
+using Testing::GroundOf;
+using Testing::GuaranteedCoins;
+using Testing::Joined;
+using Testing::RouteTiles;
+using Testing::TaskTarget;
 using Engine::LogLevel;
 
 constexpr GameEpisode kEpisode = GameEpisode::E02;
@@ -63,62 +71,13 @@ constexpr float kPlankReach = 1.0f;         // from a bridge plank's centre to t
 constexpr float kMinRouteLength = 60.0f;    // metres
 constexpr float kMaxRouteLength = 400.0f;   // metres
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\n";
-    return out;
-}
-
 // Every template and the spawn data, registered the way the game registers them.
-class ArizonaContent {
+class ArizonaContent : public Testing::ContentRuntime {
 public:
-    ArizonaContent() : channels_(GameChannels::CreateIn(test_.runtime().assets())) {
-        GameSettings::ResetToInitialValues();
-        artProblems_ = SpriteLibrary::Install(test_.runtime().assets());
-        GameContent::RegisterObjectTemplates(test_.runtime(), channels_);
-        const auto catalog = VehicleCatalogLoader::Load(test_.runtime().assets());
-        VehicleTemplates::Register(test_.runtime(), channels_, catalog.vehicles);
-        problems_ = TileTemplates::Load(test_.runtime(), channels_, spawnData_, catalog.vehicles,
-                                        LevelCatalogueLoader::DefaultAssetDir());
-    }
-    ~ArizonaContent() { GameSettings::ResetToInitialValues(); }
-
-    Testing::TestRuntime& test() { return test_; }
-    Engine::Runtime& runtime() { return test_.runtime(); }
-    SpawnData& spawnData() { return spawnData_; }
-    const EpisodeSpawnData* episode() { return spawnData_.GetEpisodeSpawnData(kEpisode); }
-    const std::vector<std::string>& problems() const { return problems_; }
-    const std::vector<std::string>& artProblems() const { return artProblems_; }
-
-    // The game-scene objects the spawner works with, then the spawner itself, for one level.
+    const EpisodeSpawnData* episode() { return spawnData().GetEpisodeSpawnData(kEpisode); }
     void BuildLevelScene(const GameLevelsData& levels, int levelNum) {
-        GameSettings::SetCurrentEpisode(kEpisode);
-        GameSettings::SetCurrentLevel(levelNum);
-        for (const char* name : {"Anchor_L00", "Anchor_L01", "Anchor_L02", "Anchor_L03", "Anchor_L05"})
-            test_.CreateObject(name);
-        GameObject& camera = test_.CreateObject("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.AddComponent<Engine::Camera>();
-        camera.AddComponent<Engine::CameraRig2D>();
-        GameObject& game = test_.CreateObject("GameController");
-        game.SetActive(false);
-        game.AddComponent<LevelTasksController>().gameLevelsData = &levels;
-        auto& controller = game.AddComponent<GameController>();
-        controller.gameLevelsData = &levels;
-        controller.routeGenerationMode = RouteGenerationMode::ROUTE_GENERATE_ALL_TILES;
-        game.SetActive(true);
-        GameObject& spawnerObject = test_.CreateObject("GameSpawner");
-        spawnerObject.SetActive(false);
-        spawnerObject.AddComponent<GameSpawner>().spawnData = &spawnData_;
-        spawnerObject.SetActive(true);
+        ContentRuntime::BuildLevelScene(levels, kEpisode, levelNum);
     }
-
-private:
-    Testing::TestRuntime test_;
-    GameChannels channels_;
-    SpawnData spawnData_;
-    std::vector<std::string> problems_;
-    std::vector<std::string> artProblems_;
 };
 
 std::vector<std::string> Mentioning(const std::vector<std::string>& lines, const std::string& word) {
@@ -126,53 +85,6 @@ std::vector<std::string> Mentioning(const std::vector<std::string>& lines, const
     for (const auto& line : lines)
         if (line.find(word) != std::string::npos) out.push_back(line);
     return out;
-}
-
-Engine::EdgeCollider2D* GroundOf(GameObject& tile) {
-    Engine::Transform* ground = tile.transform().Find(TileTemplates::kGroundNode);
-    return ground ? ground->gameObject().GetComponent<Engine::EdgeCollider2D>() : nullptr;
-}
-
-// The route tiles of a built level scene, indexed by their order in the chain.
-std::vector<GameObject*> RouteTiles(Engine::Runtime& runtime, std::size_t count) {
-    std::vector<GameObject*> tiles(count, nullptr);
-    GameObject* anchor = runtime.Find("Anchor_L01");
-    if (!anchor) return tiles;
-    for (Engine::Transform* child : anchor->transform().children())
-        if (auto* tiling = child->gameObject().GetComponent<TilingSystem>())
-            if (tiling->tileOrder >= 0 && static_cast<std::size_t>(tiling->tileOrder) < count)
-                tiles[static_cast<std::size_t>(tiling->tileOrder)] = &child->gameObject();
-    return tiles;
-}
-
-int CountCoins(GameObject& root) {
-    int coins = 0;
-    for (const CollectableController* item : root.GetComponentsInChildren<CollectableController>(true))
-        if (item->_type == CollectableType::COIN) ++coins;
-    return coins;
-}
-
-// Coins a player can be sure to meet on a tile: the dropped rows as they landed, plus the smallest
-// arrangement of every random coin pattern (the one drawn at run time may be any of them).
-int GuaranteedCoins(Engine::Runtime& runtime, GameObject& tile) {
-    int coins = CountCoins(tile);
-    for (CoinPatternSpawner* pattern : tile.GetComponentsInChildren<CoinPatternSpawner>(true)) {
-        coins -= CountCoins(pattern->gameObject());
-        int fewest = std::numeric_limits<int>::max();
-        for (const Engine::Prefab* arrangement : pattern->objects) {
-            GameObject& built = runtime.Instantiate(*arrangement);
-            fewest = std::min(fewest, CountCoins(built));
-            runtime.DestroyImmediate(built);
-        }
-        if (!pattern->objects.empty()) coins += fewest;
-    }
-    return coins;
-}
-
-float TaskTarget(const GameLevelData& level, LevelTaskType type) {
-    for (const LevelTask& task : level.levelTasks.levelTasks)
-        if (task.taskType == type) return task.minimalValueToAchieve;
-    return 0.0f;
 }
 
 TEST(ArizonaContentTest, LoadsWithoutProblemsAndKeepsItsOwnTileFile) {

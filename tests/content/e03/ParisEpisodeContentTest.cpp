@@ -39,12 +39,20 @@
 #include "objects/CollectableController.h"
 #include "objects/EndGameOnCollisionController.h"
 #include "objects/damage/DamageableObjectController.h"
+#include "support/ContentRuntime.h"
+#include "support/RouteInspection.h"
 #include "support/TestRuntime.h"
 
 namespace Tamberlo {
 namespace {
 
 using Engine::GameObject;
+using Testing::CountCoins;
+using Testing::GroundOf;
+using Testing::GuaranteedCoins;
+using Testing::Joined;
+using Testing::RouteTiles;
+using Testing::TaskTarget;
 using Engine::LogLevel;
 
 constexpr float kSteepestClimbDegrees = 35.0f;  // past this the starting pickup cannot drive up
@@ -55,68 +63,14 @@ constexpr float kMaxRouteLength = 400.0f;
 constexpr int kLevels = 20;
 constexpr float kSeamTolerance = 1e-3f;
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\n";
-    return out;
-}
-
 // Every template the game registers, the spawn data read from the repository's files and the catalogue.
-class ParisContent {
+class ParisContent : public Testing::ContentRuntime {
 public:
-    ParisContent() : channels_(GameChannels::CreateIn(test_.runtime().assets())) {
-        GameSettings::ResetToInitialValues();
-        artProblems_ = SpriteLibrary::Install(test_.runtime().assets());
-        GameContent::RegisterObjectTemplates(test_.runtime(), channels_);
-        const auto catalog = VehicleCatalogLoader::Load(test_.runtime().assets());
-        VehicleTemplates::Register(test_.runtime(), channels_, catalog.vehicles);
-        problems_ = TileTemplates::Load(test_.runtime(), channels_, spawnData_, catalog.vehicles,
-                                        LevelCatalogueLoader::DefaultAssetDir());
-    }
-    ~ParisContent() { GameSettings::ResetToInitialValues(); }
-
-    Testing::TestRuntime& test() { return test_; }
-    Engine::Runtime& runtime() { return test_.runtime(); }
-    SpawnData& spawnData() { return spawnData_; }
-    const EpisodeSpawnData* paris() const { return spawnData_.GetEpisodeSpawnData(GameEpisode::E03); }
-    const std::vector<std::string>& problems() const { return problems_; }
-    const std::vector<std::string>& artProblems() const { return artProblems_; }
-
-    // The game scene's anchors, camera, controller and spawner, which lay out the whole route of a level.
+    const EpisodeSpawnData* paris() { return spawnData().GetEpisodeSpawnData(GameEpisode::E03); }
     void BuildLevelScene(const GameLevelsData& levels, int levelNum) {
-        GameSettings::SetCurrentEpisode(GameEpisode::E03);
-        GameSettings::SetCurrentLevel(levelNum);
-        for (const char* name : {"Anchor_L00", "Anchor_L01", "Anchor_L02", "Anchor_L03", "Anchor_L05"})
-            test_.CreateObject(name);
-        GameObject& camera = test_.CreateObject("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.AddComponent<Engine::Camera>();
-        camera.AddComponent<Engine::CameraRig2D>();
-        GameObject& game = test_.CreateObject("GameController");
-        game.SetActive(false);
-        game.AddComponent<LevelTasksController>().gameLevelsData = &levels;
-        auto& controller = game.AddComponent<GameController>();
-        controller.gameLevelsData = &levels;
-        controller.routeGenerationMode = RouteGenerationMode::ROUTE_GENERATE_ALL_TILES;
-        game.SetActive(true);
-        GameObject& spawnerObject = test_.CreateObject("GameSpawner");
-        spawnerObject.SetActive(false);
-        spawnerObject.AddComponent<GameSpawner>().spawnData = &spawnData_;
-        spawnerObject.SetActive(true);
+        ContentRuntime::BuildLevelScene(levels, GameEpisode::E03, levelNum);
     }
-
-private:
-    Testing::TestRuntime test_;
-    GameChannels channels_;
-    SpawnData spawnData_;
-    std::vector<std::string> problems_;
-    std::vector<std::string> artProblems_;
 };
-
-Engine::EdgeCollider2D* GroundOf(GameObject& tile) {
-    Engine::Transform* ground = tile.transform().Find(TileTemplates::kGroundNode);
-    return ground ? ground->gameObject().GetComponent<Engine::EdgeCollider2D>() : nullptr;
-}
 
 // The x ranges, in the tile's own frame, that a fail zone of the tile guards.
 std::vector<std::pair<float, float>> GuardedRanges(GameObject& tile) {

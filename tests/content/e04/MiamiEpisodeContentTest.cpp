@@ -33,82 +33,32 @@
 #include "level/TilingSystem.h"
 #include "objects/CollectableController.h"
 #include "objects/EndGameOnCollisionController.h"
+#include "support/ContentRuntime.h"
+#include "support/RouteInspection.h"
 #include "support/TestRuntime.h"
 
 namespace Tamberlo {
 namespace {
 
 using Engine::GameObject;
+using Testing::CountCoins;
+using Testing::GroundOf;
+using Testing::GuaranteedCoins;
+using Testing::Joined;
+using Testing::RouteTiles;
+using Testing::TaskTarget;
 using Engine::LogLevel;
 
 constexpr float kMaxSlopeDegrees = 25.0f;  // what the small pickup climbs from a standing start
 constexpr float kPitDepth = 2.0f;          // below both ends of a tile, a profile point is part of a pit
 
-class MiamiContent {
+class MiamiContent : public Testing::ContentRuntime {
 public:
-    MiamiContent() : channels_(GameChannels::CreateIn(test_.runtime().assets())) {
-        GameSettings::ResetToInitialValues();
-        artProblems_ = SpriteLibrary::Install(test_.runtime().assets());
-        GameContent::RegisterObjectTemplates(test_.runtime(), channels_);
-        const auto catalog = VehicleCatalogLoader::Load(test_.runtime().assets());
-        VehicleTemplates::Register(test_.runtime(), channels_, catalog.vehicles);
-        problems_ = TileTemplates::Load(test_.runtime(), channels_, spawnData_, catalog.vehicles,
-                                        LevelCatalogueLoader::DefaultAssetDir());
-    }
-    ~MiamiContent() { GameSettings::ResetToInitialValues(); }
-
-    Testing::TestRuntime& test() { return test_; }
-    Engine::Runtime& runtime() { return test_.runtime(); }
-    const EpisodeSpawnData* record() const { return spawnData_.GetEpisodeSpawnData(GameEpisode::E04); }
-    const std::vector<std::string>& problems() const { return problems_; }
-    const std::vector<std::string>& artProblems() const { return artProblems_; }
-
+    const EpisodeSpawnData* record() { return spawnData().GetEpisodeSpawnData(GameEpisode::E04); }
     void BuildLevelScene(const GameLevelsData& levels, int levelNum) {
-        GameSettings::SetCurrentEpisode(GameEpisode::E04);
-        GameSettings::SetCurrentLevel(levelNum);
-        for (const char* name : {"Anchor_L00", "Anchor_L01", "Anchor_L02", "Anchor_L03", "Anchor_L05"})
-            test_.CreateObject(name);
-        GameObject& camera = test_.CreateObject("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.AddComponent<Engine::Camera>();
-        camera.AddComponent<Engine::CameraRig2D>();
-        GameObject& game = test_.CreateObject("GameController");
-        game.SetActive(false);
-        game.AddComponent<LevelTasksController>().gameLevelsData = &levels;
-        auto& controller = game.AddComponent<GameController>();
-        controller.gameLevelsData = &levels;
-        controller.routeGenerationMode = RouteGenerationMode::ROUTE_GENERATE_ALL_TILES;
-        game.SetActive(true);
-        GameObject& spawnerObject = test_.CreateObject("GameSpawner");
-        spawnerObject.SetActive(false);
-        spawnerObject.AddComponent<GameSpawner>().spawnData = &spawnData_;
-        spawnerObject.SetActive(true);
+        ContentRuntime::BuildLevelScene(levels, GameEpisode::E04, levelNum);
     }
-
-private:
-    Testing::TestRuntime test_;
-    GameChannels channels_;
-    SpawnData spawnData_;
-    std::vector<std::string> problems_;
-    std::vector<std::string> artProblems_;
 };
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\n";
-    return out;
-}
-
-Engine::EdgeCollider2D* GroundOf(GameObject& tile) {
-    Engine::Transform* ground = tile.transform().Find(TileTemplates::kGroundNode);
-    return ground ? ground->gameObject().GetComponent<Engine::EdgeCollider2D>() : nullptr;
-}
-
-float TaskTarget(const GameLevelData& level, LevelTaskType type, float fallback) {
-    for (const LevelTask& task : level.levelTasks.levelTasks)
-        if (task.taskType == type) return task.minimalValueToAchieve;
-    return fallback;
-}
 
 TEST(MiamiEpisodeContentTest, OwnTilesLoadAndEveryTemplateTheyPlaceIsRegistered) {
     MiamiContent content;

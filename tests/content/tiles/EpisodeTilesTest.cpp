@@ -40,6 +40,8 @@
 #include "level/GameSpawner.h"
 #include "level/SpawnData.h"
 #include "level/TilingSystem.h"
+#include "support/ContentRuntime.h"
+#include "support/RouteInspection.h"
 #include "support/TestRuntime.h"
 
 namespace Tamberlo {
@@ -52,77 +54,9 @@ constexpr float kMaxSlopeDegrees = 25.0f;  // what a small car climbs at full th
 constexpr float kMaxTurnDegrees = 10.0f;   // direction change at one profile point
 constexpr float kPlankReach = 1.0f;        // from a bridge plank's centre to the ground it rests on
 
-// A runtime with every template and the spawn data the game registers.
-class ContentRuntime {
-public:
-    ContentRuntime() : channels_(GameChannels::CreateIn(test_.runtime().assets())) {
-        GameSettings::ResetToInitialValues();
-        artProblems_ = SpriteLibrary::Install(test_.runtime().assets());
-        GameContent::RegisterObjectTemplates(test_.runtime(), channels_);
-        const auto catalog = VehicleCatalogLoader::Load(test_.runtime().assets());
-        vehicleProblems_ = catalog.problems;
-        VehicleTemplates::Register(test_.runtime(), channels_, catalog.vehicles);
-        problems_ = TileTemplates::Load(test_.runtime(), channels_, spawnData_, catalog.vehicles,
-                                        LevelCatalogueLoader::DefaultAssetDir());
-    }
-    ~ContentRuntime() { GameSettings::ResetToInitialValues(); }
-
-    Testing::TestRuntime& test() { return test_; }
-    Engine::Runtime& runtime() { return test_.runtime(); }
-    SpawnData& spawnData() { return spawnData_; }
-    const std::vector<std::string>& problems() const { return problems_; }
-    const std::vector<std::string>& vehicleProblems() const { return vehicleProblems_; }
-    const std::vector<std::string>& artProblems() const { return artProblems_; }
-
-    GameObject& Build(const std::string& name) {
-        const Engine::Prefab* prefab = runtime().resources().Load(TileTemplates::PrefabPath(name));
-        if (!prefab)
-            throw std::logic_error("no template " + name);
-        return runtime().Instantiate(*prefab);
-    }
-
-    // The objects of a game scene that the spawner works with, and the spawner, for one level.
-    void BuildLevelScene(const GameLevelsData& levels, GameEpisode episode, int levelNum) {
-        GameSettings::SetCurrentEpisode(episode);
-        GameSettings::SetCurrentLevel(levelNum);
-        for (const char* name : {"Anchor_L00", "Anchor_L01", "Anchor_L02", "Anchor_L03", "Anchor_L05"})
-            test_.CreateObject(name);
-        GameObject& camera = test_.CreateObject("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.AddComponent<Engine::Camera>();
-        camera.AddComponent<Engine::CameraRig2D>();
-        GameObject& game = test_.CreateObject("GameController");
-        game.SetActive(false);
-        game.AddComponent<LevelTasksController>().gameLevelsData = &levels;
-        auto& controller = game.AddComponent<GameController>();
-        controller.gameLevelsData = &levels;
-        controller.routeGenerationMode = RouteGenerationMode::ROUTE_GENERATE_ALL_TILES;
-        game.SetActive(true);
-        GameObject& spawnerObject = test_.CreateObject("GameSpawner");
-        spawnerObject.SetActive(false);
-        spawnerObject.AddComponent<GameSpawner>().spawnData = &spawnData_;
-        spawnerObject.SetActive(true);
-    }
-
-private:
-    Testing::TestRuntime test_;
-    GameChannels channels_;
-    SpawnData spawnData_;
-    std::vector<std::string> problems_;
-    std::vector<std::string> vehicleProblems_;
-    std::vector<std::string> artProblems_;
-};
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\n";
-    return out;
-}
-
-Engine::EdgeCollider2D* GroundOf(GameObject& tile) {
-    Engine::Transform* ground = tile.transform().Find(TileTemplates::kGroundNode);
-    return ground ? ground->gameObject().GetComponent<Engine::EdgeCollider2D>() : nullptr;
-}
+using Testing::ContentRuntime;
+using Testing::GroundOf;
+using Testing::Joined;
 
 TEST(EpisodeTilesTest, AuthoredContentLoadsCleanlyForEveryEpisode) {
     ContentRuntime content;

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build
+  build-essential cmake pkg-config ninja-build mold
   libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   librsvg2-dev libcairo2-dev

@@ -1,7 +1,7 @@
-// Kills the real game (SIGKILL) at random moments of its start, its menus and its play, hundreds of
-// times over, each worker on its own data folder. After every kill the progress on disk must be a good
-// file that holds what the game had before the launch or what it wrote after: never lost, never reset
-// to the defaults, never half a file.
+// Kills the real game (SIGKILL) at random moments of its start, its menus and its play, dozens of
+// times (thousands in the long soak), each worker on its own data folder. After every kill the
+// progress on disk must be a good file that holds what the game had before the launch or what it
+// wrote after: never lost, never reset to the defaults, never half a file.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -244,7 +244,10 @@ private:
 
 TEST(KillDuringPlayTest, TheGameKilledAtRandomMomentsNeverLosesOrResetsProgress) {
     const Testing::SoakLength length = Testing::SoakLength::FromEnvironment();
-    const int kills = length.Pick(64, 128, 2000);
+    // Half the rounds kill within a second and a half of a save, so a write that can be torn is caught
+    // within a few dozen rounds; the shorter runs stay at that, the long one goes on for thousands. A
+    // killed game writes no sanitizer report, so the sanitizer run gains little from more kills.
+    const int kills = length.Pick(32, 64, 2000);
     const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
     std::printf("kill during play: %s run, %d kills over %d workers, seed %u\n", length.Name().c_str(), kills,
                 workers, kSeed);

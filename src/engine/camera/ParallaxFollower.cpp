@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 namespace Tamberlo::Engine {
 
@@ -22,11 +23,22 @@ void ParallaxFollower::OnLateUpdate() {
     glm::vec3 own = transform().position();
     own.x = startX_ + (targetPosition.x - targetStartX_) * factor;
     own.y = startY_ + (targetPosition.y - targetStartY_) * verticalFactor;
-    transform().SetPosition(own);
-    if (auto* camera = GetComponent<Camera>()) {
+    // A camera that stands still keeps its cached pose and that of everything it carries.
+    if (own != transform().position())
+        transform().SetPosition(own);
+    if (Camera* camera = OwnCamera()) {
         camera->SetOrthographicSize(target->orthographicSize());
         camera->SetAspect(target->aspect());
     }
+}
+
+Camera* ParallaxFollower::OwnCamera() {
+    const std::uint64_t version = runtime().hierarchyVersion();
+    if (cameraVersion_ != version) {
+        camera_ = Ref<Camera>(GetComponent<Camera>());
+        cameraVersion_ = version;
+    }
+    return camera_.get();
 }
 
 }  // namespace Tamberlo::Engine

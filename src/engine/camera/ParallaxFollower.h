@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 
 namespace Tamberlo::Engine {
 
@@ -19,7 +22,12 @@ public:
     void OnLateUpdate() override;
 
 private:
+    /// The camera on this object, looked up again only when the hierarchy changes.
+    Camera* OwnCamera();
+
     bool anchored_ = false;
+    Ref<Camera> camera_;
+    std::uint64_t cameraVersion_ = 0;
     float targetStartX_ = 0.0f;
     float targetStartY_ = 0.0f;
     float startX_ = 0.0f;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -88,6 +89,7 @@ Runtime::~Runtime() {
     scenes_->UnloadAll();
     routines_->StopAll();
     pendingDestroys_.clear();
+    earliestDestroy_ = std::numeric_limits<double>::infinity();
     systems_.clear();
     scenes_.reset();
     routines_.reset();
@@ -326,7 +328,9 @@ void Runtime::Destroy(GameObject& object, float delaySeconds) {
     const bool now = !(delaySeconds > 0.0f);
     if (now)
         object.destroyRequested_ = true;
-    pendingDestroys_.push_back({Ref<GameObject>(&object), {}, time_.time_ + (now ? 0.0 : delaySeconds)});
+    const double due = time_.time_ + (now ? 0.0 : delaySeconds);
+    pendingDestroys_.push_back({Ref<GameObject>(&object), {}, due});
+    earliestDestroy_ = std::min(earliestDestroy_, due);
 }
 
 void Runtime::Destroy(Component& component, float delaySeconds) {
@@ -339,7 +343,9 @@ void Runtime::Destroy(Component& component, float delaySeconds) {
         component.destroyRequested_ = true;
         ++hierarchyVersion_;
     }
-    pendingDestroys_.push_back({{}, Ref<Component>(&component), time_.time_ + (now ? 0.0 : delaySeconds)});
+    const double due = time_.time_ + (now ? 0.0 : delaySeconds);
+    pendingDestroys_.push_back({{}, Ref<Component>(&component), due});
+    earliestDestroy_ = std::min(earliestDestroy_, due);
 }
 
 void Runtime::DestroyImmediate(GameObject& object) {
@@ -358,17 +364,26 @@ void Runtime::DestroyImmediate(Component& component) {
 void Runtime::ProcessDestroys() {
     for (int round = 0; round < kMaximumDestroyRounds && !pendingDestroys_.empty(); ++round) {
         const double now = time_.time_;
+        // Delayed destroys (break debris, spent effects) wait for many frames: none is due before
+        // the earliest of them, and then the list need not be read.
+        if (earliestDestroy_ > now + kDueTolerance)
+            break;
         dueDestroys_.clear();
         std::size_t kept = 0;
+        double earliestKept = std::numeric_limits<double>::infinity();
         for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
             if (pendingDestroys_[i].dueTime <= now + kDueTolerance) {
                 dueDestroys_.push_back(std::move(pendingDestroys_[i]));
-            } else if (kept != i) {
+                continue;
+            }
+            earliestKept = std::min(earliestKept, pendingDestroys_[i].dueTime);
+            if (kept != i) {
                 pendingDestroys_[kept++] = std::move(pendingDestroys_[i]);
             } else {
                 ++kept;
             }
         }
+        earliestDestroy_ = earliestKept;
         pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(kept),
                                pendingDestroys_.end());
         if (dueDestroys_.empty())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -242,6 +243,7 @@ private:
     std::vector<HookPass*> hookPasses_;
     std::uint64_t hierarchyVersion_ = 1;
     std::vector<PendingDestroy> pendingDestroys_;
+    double earliestDestroy_ = std::numeric_limits<double>::infinity();  ///< least dueTime pending, game seconds
     std::vector<PendingDestroy> dueDestroys_;  ///< reused each frame
     int buildDepth_ = 0;
     std::vector<Ref<GameObject>> builtObjects_;  ///< created while a template builder runs

@@ -69,6 +69,7 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 
 void Transform::InvalidateSubtree() {
     worldDirty_ = true;
+    rotationDirty_ = true;
     ++poseVersion_;
     for (Transform* child : children_) child->Invalidate();
 }
@@ -87,6 +88,19 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    rotationDirty_ = false;
+}
+
+void Transform::UpdateRotation() const {
+    if (!rotationDirty_)
+        return;
+    if (parent_) {
+        parent_->UpdateRotation();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        worldRotation_ = localRotation_;
+    }
+    rotationDirty_ = false;
 }
 
 glm::vec3 Transform::position() const {
@@ -102,7 +116,7 @@ void Transform::SetPosition(glm::vec3 p) {
 }
 
 glm::quat Transform::rotation() const {
-    UpdateWorld();
+    UpdateRotation();
     return worldRotation_;
 }
 

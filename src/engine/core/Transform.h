@@ -109,12 +109,14 @@ private:
     /// Marks the world pose of this transform and of everything below it as out of date. A transform
     /// whose pose is out of date has every descendant out of date too, so the walk stops there.
     void Invalidate() {
-        if (!worldDirty_)
+        if (!worldDirty_ || !rotationDirty_)
             InvalidateSubtree();
     }
     void InvalidateSubtree();
     /// Brings the cached world matrix and rotation up to date (parents first).
     void UpdateWorld() const;
+    /// Brings only the cached world rotation up to date (parents first): angle reads need no matrix.
+    void UpdateRotation() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -125,6 +127,7 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
+    mutable bool rotationDirty_ = true;
     std::uint64_t poseVersion_ = 0;
 };
 

@@ -549,18 +549,26 @@ bool Physics2D::ShowsSeenPose(Rigidbody2D& rb) {
 void Physics2D::WriteBackPoses() {
     std::vector<WriteBack>& items = writeBacks_;
     items.clear();
+    const std::uint64_t hierarchy = runtime_.hierarchyVersion();
     for (Rigidbody2D* rb : bodies_) {
         if (!rb->body_ || rb->body_->GetType() == b2_staticBody) continue;
         // A transform that no longer shows what physics last saw was moved by a hook after the
         // step; that move wins and reaches the body at the next sync.
         if (!ShowsSeenPose(*rb)) continue;
-        items.push_back({rb, Depth(rb->transform()), items.size()});
+        // Only re-parenting changes a depth, and that changes the hierarchy version.
+        if (rb->depthVersion_ != hierarchy) {
+            rb->depth_ = Depth(rb->transform());
+            rb->depthVersion_ = hierarchy;
+        }
+        items.push_back({rb, rb->depth_, items.size()});
     }
     // Parents first, so a body below another body is written after the parent has moved it; the
-    // registration order breaks ties (a stable sort would allocate a buffer every step).
-    std::sort(items.begin(), items.end(), [](const WriteBack& a, const WriteBack& b) {
+    // registration order breaks ties (a stable sort would allocate a buffer every step). Bodies are
+    // mostly registered parents first already, and then there is nothing to sort.
+    const auto before = [](const WriteBack& a, const WriteBack& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
-    });
+    };
+    if (!std::is_sorted(items.begin(), items.end(), before)) std::sort(items.begin(), items.end(), before);
     for (const WriteBack& item : items) {
         Rigidbody2D* rb = item.rb;
         b2Body* body = rb->body_;

@@ -134,6 +134,8 @@ private:
     std::uint64_t seenPoseVersion_ = kNoPoseVersion;  // the transform's pose version when seen matched it
     b2Vec2 writtenPosition_{0.0f, 0.0f};   // body pose last written into the transform
     float writtenAngle_ = 0.0f;
+    int depth_ = 0;                        // ancestors of the transform, valid at depthVersion_
+    std::uint64_t depthVersion_ = 0;       // the runtime's hierarchy version when depth_ was counted
     std::optional<glm::vec2> movePosition_;
     std::optional<float> moveRotation_;
 };

@@ -30,10 +30,9 @@ void EventSystem::SetDragThreshold(float pixels) {
 void EventSystem::OnFrameBegin(Runtime&) {
     UpdateScreenSize();
     // Copied: hooks may queue input, and a pointer's record must not change under the loop.
-    const std::vector<PointerState> pointers = input_.pointers();
-    std::set<std::int64_t> present;
+    std::vector<PointerState>& pointers = framePointers_;
+    pointers = input_.pointers();
     for (const PointerState& pointer : pointers) {
-        present.insert(pointer.id);
         if (pointer.pressed)
             Press(pointer);
         if (pointers_.count(pointer.id))
@@ -42,7 +41,10 @@ void EventSystem::OnFrameBegin(Runtime&) {
             Release(pointer);
     }
     // A record Input no longer has (its release was never reported) goes without hooks.
-    std::erase_if(pointers_, [&present](const auto& entry) { return !present.count(entry.first); });
+    std::erase_if(pointers_, [&pointers](const auto& entry) {
+        return std::none_of(pointers.begin(), pointers.end(),
+                            [&entry](const PointerState& pointer) { return pointer.id == entry.first; });
+    });
 }
 
 void EventSystem::UpdateScreenSize() const {
@@ -53,7 +55,8 @@ void EventSystem::UpdateScreenSize() const {
     }
     if (size.x <= 0 || size.y <= 0)
         return;
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder(runtime_)) canvas->SetScreenSize(size);
+    Canvas::RootCanvasesInDrawOrder(runtime_, canvases_);
+    for (Canvas* canvas : canvases_) canvas->SetScreenSize(size);
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 pixels) const {

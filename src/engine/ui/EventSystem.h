@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/input/PointerState.h"
 #include "engine/ui/PointerEventType.h"
 
 namespace Tamberlo::Engine {
@@ -14,8 +16,8 @@ namespace Tamberlo::Engine {
 class GameObject;
 class Input;
 class Runtime;
+class Canvas;
 struct PointerEventData;
-struct PointerState;
 
 /// Routes every pointer of the runtime's Input (each finger and the mouse, independently) to the
 /// interface at the start of each frame, after Input has taken the frame's changes:
@@ -78,6 +80,9 @@ private:
     Input& input_;
     float dragThreshold_ = kDefaultDragThreshold;
     std::map<std::int64_t, Tracked> pointers_;
+    // Kept between frames, so that a frame allocates nothing for them once warmed up.
+    std::vector<PointerState> framePointers_;
+    mutable std::vector<Canvas*> canvases_;
 };
 
 }  // namespace Tamberlo::Engine

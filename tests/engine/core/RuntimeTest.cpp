@@ -396,6 +396,62 @@ TEST(RuntimeDestroyTest, DelayedDestroyWaitsForGameTime) {
     EXPECT_EQ(t.runtime().Find("Frozen"), &frozenObject) << "only the component went";
 }
 
+// Delayed destroys requested in any order each go when their own time comes, whatever else is
+// pending: a later request that is due sooner is not held back by an earlier one due later, and a
+// destroy requested while others are processed is still seen.
+struct DelayedDestroyCase {
+    const char* name;
+    std::vector<float> delays;             ///< seconds, requested in this order at time 0
+    std::vector<int> framesUntilGone;      ///< per object, frames of 1/60 s
+};
+
+class DelayedDestroyOrderTest : public ::testing::TestWithParam<DelayedDestroyCase> {};
+
+TEST_P(DelayedDestroyOrderTest, EachObjectGoesAtItsOwnTime) {
+    const DelayedDestroyCase& c = GetParam();
+    TestRuntime t(1.0f / 60.0f);
+    std::vector<Ref<GameObject>> objects;
+    for (std::size_t i = 0; i < c.delays.size(); ++i) {
+        GameObject& object = t.CreateObject("Object" + std::to_string(i));
+        objects.emplace_back(&object);
+        t.runtime().Destroy(object, c.delays[i]);
+    }
+    int frame = 0;
+    std::vector<int> gone(objects.size(), -1);
+    while (frame < 200) {
+        t.Step();
+        ++frame;
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (gone[i] < 0 && !objects[i])
+                gone[i] = frame;
+    }
+    EXPECT_EQ(gone, c.framesUntilGone) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DelayedDestroyOrderTest,
+    ::testing::Values(DelayedDestroyCase{"later request due sooner", {2.0f, 0.5f}, {120, 30}},
+                      DelayedDestroyCase{"earlier request due sooner", {0.5f, 2.0f}, {30, 120}},
+                      DelayedDestroyCase{"at once beside a delayed one", {1.0f, 0.0f}, {60, 1}},
+                      DelayedDestroyCase{"three interleaved", {1.5f, 0.25f, 1.0f}, {90, 15, 60}}),
+    [](const ::testing::TestParamInfo<DelayedDestroyCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST(RuntimeDestroyTest, DelayedDestroyRequestedByAnOnDestroyHookIsKept) {
+    HookJournal j;
+    TestRuntime t(1.0f / 60.0f);
+    auto& first = t.Spawn<HookRecorder>("First", j, "first");
+    GameObject& second = t.CreateObject("Second");
+    Ref<GameObject> secondRef(&second);
+    first.onDestroy = [&](HookRecorder&) { t.runtime().Destroy(second, 0.5f); };
+    t.runtime().Destroy(first.gameObject(), 0.25f);
+    t.Step(15);
+    EXPECT_EQ(j.Only("Destroy"), std::vector<std::string>{"first:Destroy"});
+    t.Step(29);
+    EXPECT_TRUE(secondRef) << "due half a second after the first went";
+    t.Step(1);
+    EXPECT_FALSE(secondRef);
+}
+
 TEST(RuntimeDestroyTest, DestroyingAParentRunsDisableThenDestroyForTheWholeTree) {
     HookJournal j;
     TestRuntime t;

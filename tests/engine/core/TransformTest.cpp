@@ -100,6 +100,85 @@ TEST(TransformTest, WorldAndLocalRoundTripUnderRotatedScaledParents) {
     }
 }
 
+// A world pose read in part (only the angle, only the position, or the whole matrix) and then
+// changed above or at the transform must read afterwards exactly as in a hierarchy built with the
+// final values, and the pose version must tell the change.
+enum class PartialRead { Angle, Position, Matrix, Nothing };
+enum class LaterChange { MoveParent, TurnParent, TurnSelf, ScaleGrandparent };
+
+struct PartialReadCase {
+    const char* name;
+    PartialRead read;
+    LaterChange change;
+};
+
+class TransformPartialReadTest : public ::testing::TestWithParam<PartialReadCase> {};
+
+TEST_P(TransformPartialReadTest, LaterReadsMatchAFreshHierarchy) {
+    const PartialReadCase& c = GetParam();
+    TestRuntime t;
+    struct Chain {
+        Transform* grandparent;
+        Transform* parent;
+        Transform* child;
+    };
+    const auto build = [&t](const std::string& prefix) {
+        Chain chain{&t.CreateObject(prefix + "G").transform(), &t.CreateObject(prefix + "P").transform(),
+                    &t.CreateObject(prefix + "C").transform()};
+        chain.parent->SetParent(chain.grandparent, false);
+        chain.child->SetParent(chain.parent, false);
+        chain.grandparent->SetLocalPosition({1.0f, 2.0f, 0.0f});
+        chain.grandparent->SetLocalRotation(AboutZ(20.0f));
+        chain.parent->SetLocalPosition({3.0f, -1.0f, 0.0f});
+        chain.parent->SetLocalRotation(AboutZ(35.0f));
+        chain.child->SetLocalPosition({0.5f, 4.0f, 0.0f});
+        chain.child->SetLocalRotation(AboutZ(-10.0f));
+        return chain;
+    };
+    const auto change = [&c](Chain& chain) {
+        switch (c.change) {
+            case LaterChange::MoveParent: chain.parent->SetLocalPosition({-2.0f, 6.0f, 0.0f}); break;
+            case LaterChange::TurnParent: chain.parent->SetLocalRotation(AboutZ(80.0f)); break;
+            case LaterChange::TurnSelf: chain.child->SetLocalRotation(AboutZ(130.0f)); break;
+            case LaterChange::ScaleGrandparent: chain.grandparent->SetLocalScale({2.0f, 0.5f, 1.0f}); break;
+        }
+    };
+    Chain read = build("Read");
+    switch (c.read) {
+        case PartialRead::Angle: (void)read.child->angleZ(); break;
+        case PartialRead::Position: (void)read.child->position(); break;
+        case PartialRead::Matrix: (void)read.child->localToWorldMatrix(); break;
+        case PartialRead::Nothing: break;
+    }
+    (void)read.child->angleZ();
+    const std::uint64_t versionBefore = read.child->poseVersion();
+    change(read);
+    EXPECT_NE(read.child->poseVersion(), versionBefore) << c.name;
+
+    Chain fresh = build("Fresh");
+    change(fresh);
+    EXPECT_EQ(read.child->angleZ(), fresh.child->angleZ()) << c.name;
+    EXPECT_EQ(read.child->position(), fresh.child->position()) << c.name;
+    EXPECT_EQ(read.child->localToWorldMatrix(), fresh.child->localToWorldMatrix()) << c.name;
+    EXPECT_EQ(read.child->rotation(), fresh.child->rotation()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransformPartialReadTest,
+    ::testing::Values(PartialReadCase{"angle, then the parent moves", PartialRead::Angle, LaterChange::MoveParent},
+                      PartialReadCase{"angle, then the parent turns", PartialRead::Angle, LaterChange::TurnParent},
+                      PartialReadCase{"angle, then it turns itself", PartialRead::Angle, LaterChange::TurnSelf},
+                      PartialReadCase{"angle, then the grandparent scales", PartialRead::Angle,
+                                      LaterChange::ScaleGrandparent},
+                      PartialReadCase{"position, then the parent turns", PartialRead::Position,
+                                      LaterChange::TurnParent},
+                      PartialReadCase{"matrix, then the parent turns", PartialRead::Matrix, LaterChange::TurnParent},
+                      PartialReadCase{"matrix, then the grandparent scales", PartialRead::Matrix,
+                                      LaterChange::ScaleGrandparent},
+                      PartialReadCase{"nothing, then the parent moves", PartialRead::Nothing,
+                                      LaterChange::MoveParent}),
+    [](const ::testing::TestParamInfo<PartialReadCase>& info) { return "Case" + std::to_string(info.index); });
+
 TEST(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
     TestRuntime t;
     GameObject& arm = t.CreateObject("Arm");

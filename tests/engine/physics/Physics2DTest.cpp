@@ -359,6 +359,24 @@ TEST_F(TransformSyncTest, BodyBelowAMovingBodyKeepsItsOwnPose) {
     EXPECT_NEAR(childObject.transform().position().y, 20.0f, 1e-3f);
 }
 
+// A body put under another body after both have been stepped is written after its new parent:
+// were it written first, the parent's write-back would drag it along, and the next step would take
+// that as a move by code.
+TEST_F(TransformSyncTest, BodyReparentedUnderAMovingBodyKeepsItsOwnPose) {
+    GameObject& childObject = Object("Child", {3.0f, 20.0f});
+    auto& child = childObject.AddComponent<Rigidbody2D>();
+    childObject.AddComponent<CircleCollider2D>();
+    child.SetGravityScale(0.0f);
+    Rigidbody2D& parent = Ball("Parent", {0.0f, 10.0f});
+    Step(5);
+    childObject.transform().SetParent(&parent.transform());
+    Step(40);
+    EXPECT_LT(parent.position().y, 6.0f);
+    EXPECT_NEAR(child.position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(child.position().y, 20.0f, 1e-4f);
+    EXPECT_NEAR(childObject.transform().position().y, 20.0f, 1e-3f);
+}
+
 TEST_F(TransformSyncTest, StaticColliderFollowsItsTransform) {
     EdgeCollider2D& ground = Ground("Ground", -1.0f, 1.0f);
     Step();

@@ -112,7 +112,7 @@ void TilingSystem::OnUpdate() {
         return;
     }
     const float h = cam->orthographicSize() * cam->aspect();
-    const float x = transform().position().x;
+    const float x = WorldX();
     const float w = tileWidth;
     const float c = cam->transform().position().x;
     const float offset = static_cast<float>(offsetScreenX);
@@ -140,6 +140,19 @@ void TilingSystem::OnUpdate() {
     } else {
         ShowTileElements();
     }
+}
+
+float TilingSystem::WorldX() {
+    const Engine::Transform& node = transform();
+    if (worldXKnown_ && node.poseVersion() == worldXVersion_)
+        return worldX_;
+    // Reading the rotation brings the pose of the node and its ancestors up to date, so the next
+    // move of any of them changes the version again.
+    node.rotation();
+    worldX_ = node.position().x;
+    worldXVersion_ = node.poseVersion();
+    worldXKnown_ = true;
+    return worldX_;
 }
 
 void TilingSystem::CreateNewTile(int rightOrLeft) {

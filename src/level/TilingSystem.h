@@ -77,8 +77,13 @@ public:
 
 private:
     static std::string LayerNameOf(const std::string& objectName);
+    // The tile's world x, read again only when its pose (or an ancestor's) has changed.
+    float WorldX();
 
     std::string layerName_;
+    float worldX_ = 0.0f;
+    std::uint64_t worldXVersion_ = 0;
+    bool worldXKnown_ = false;
 };
 
 }  // namespace Tamberlo

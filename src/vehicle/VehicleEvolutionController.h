@@ -6,6 +6,7 @@
 
 namespace Tamberlo::Engine {
 class Rigidbody2D;
+class Transform;
 }  // namespace Tamberlo::Engine
 
 namespace Tamberlo {
@@ -56,7 +57,13 @@ public:
     /// Reports a batch of front flips if the vehicle is moving on both axes; otherwise drops it.
     void ReportFrontFlips(int amount);
 
+    /// The angle of node's local rotation about Z, degrees 0..360: exactly localEulerAngles().z,
+    /// without the two other angles a side view never turns through.
+    static float LocalAngleZ(const Engine::Transform& node);
+
+    /// Resets the angles and, in the game scene, arms detection after kArmDelaySeconds.
     void OnCreate() override;
+    /// Follows the chassis' angle and reports batches whose second has passed, only in STATE_PLAY.
     void OnUpdate() override;
 
 private:

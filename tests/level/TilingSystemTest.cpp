@@ -182,6 +182,32 @@ TEST_F(TilingSystemTest, RouteElementsHideBeyondTheMarginAndComeBack) {
     }
 }
 
+TEST_F(TilingSystemTest, HidingFollowsTheTileWhenItOrItsAnchorMovesAfterTheStart) {
+    scene_.CreateGameController(RouteGenerationMode::ROUTE_GENERATE_NEXT_TILE);
+    scene_.CreateLayerCameras();
+    TilingSystem& tile = LoneRouteTile();
+    const float edge = 10.0f + kH + TilingSystem::OFFSCREEN_HIDE_MARGIN;
+    // Each row holds for several frames, so a position read once and kept would show here.
+    struct Case {
+        float anchorX;
+        float tileX;
+        float camera;
+        bool hidden;
+    } cases[] = {{0.0f, 0.0f, 0.0f, false},         {edge + 5.0f, 0.0f, 0.0f, true},
+                 {edge + 5.0f, -edge - 5.0f, 0.0f, false}, {0.0f, -edge - 5.0f, 0.0f, true},
+                 {0.0f, -edge - 5.0f, -edge, false},  {0.0f, 0.0f, -edge, false},
+                 {0.0f, 0.0f, -edge - 0.5f, true},    {0.0f, 0.0f, 0.0f, false}};
+    for (const Case& c : cases) {
+        scene_.Anchor(1).SetPosition({c.anchorX, 0.0f, 0.0f});
+        tile.transform().SetLocalPosition({c.tileX, 0.0f, 0.0f});
+        scene_.MoveCameras(c.camera);
+        scene_.test().Step(3);
+        EXPECT_EQ(tile.elementsHidden, c.hidden)
+            << "anchor " << c.anchorX << ", tile " << c.tileX << ", camera " << c.camera;
+        EXPECT_EQ(Active(tile, "Deco"), !c.hidden);
+    }
+}
+
 TEST_F(TilingSystemTest, AlwaysShownAndPoliceChaseKeepElementsOutOfView) {
     struct Case {
         bool alwaysShown;

@@ -7,7 +7,9 @@
 namespace Tamberlo {
 
 void KeyboardDriving::OnUpdate() {
-    const Engine::Input* input = runtime().GetSystem<Engine::Input>();
+    if (!_input)
+        _input = runtime().GetSystem<Engine::Input>();
+    const Engine::Input* input = _input;
     if (!input)
         return;
     const bool back = input->KeyHeld(SDLK_LEFT) || input->KeyHeld(SDLK_a) ||

@@ -2,6 +2,10 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace Tamberlo::Engine {
+class Input;
+}  // namespace Tamberlo::Engine
+
 namespace Tamberlo {
 
 class VehicleSteeringButton;
@@ -18,6 +22,7 @@ public:
     VehicleSteeringButton* frontButton = nullptr;  ///< the front pedal
     VehicleSteeringButton* boostButton = nullptr;  ///< the boost button
 
+    /// Follows the keys, triggers and pad button held this frame.
     void OnUpdate() override;
     /// Lets go of whatever the keys hold, so no button stays down once the keys stop being read.
     void OnDisable() override;
@@ -28,6 +33,9 @@ private:
     bool _backHeld = false;
     bool _frontHeld = false;
     bool _boostHeld = false;
+    // A runtime keeps its systems until it ends, so the input found once stays good; until one
+    // is found the lookup is repeated each frame.
+    const Engine::Input* _input = nullptr;
 };
 
 }  // namespace Tamberlo

@@ -18,6 +18,15 @@ struct ClockReading {
     /// Reads t seconds. A negative time (a countdown overshoots zero by up to a frame before the
     /// level ends) and NaN read as 0, so the face never shows a minus sign.
     static ClockReading Of(float t);
+    /// Reads t seconds as Of does but leaves text empty: a clock refreshed every step compares the
+    /// numbers and formats only when the face would change.
+    static ClockReading NumbersOf(float t);
+    /// Writes text from minutes and seconds.
+    void WriteText();
+    /// True when other's face reads the same minutes and seconds as this one (a NaN never does).
+    bool SameFaceAs(const ClockReading& other) const {
+        return minutes == other.minutes && seconds == other.seconds;
+    }
 };
 
 }  // namespace Tamberlo

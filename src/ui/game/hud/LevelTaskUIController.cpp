@@ -1,5 +1,7 @@
 #include "ui/game/hud/LevelTaskUIController.h"
 
+#include <utility>
+
 #include "core/DestroyActionChannel.h"
 #include "core/EvolutionChannel.h"
 #include "core/GameController.h"
@@ -199,12 +201,15 @@ void LevelTaskUIController::OnFixedUpdate() {
 }
 
 void LevelTaskUIController::DisplayTime() {
-    const ClockReading reading = ClockReading::Of(GameTimerController::TIME_REMAINING);
+    ClockReading reading = ClockReading::NumbersOf(GameTimerController::TIME_REMAINING);
     _time = reading.time;
     _minutes = reading.minutes;
     _seconds = reading.seconds;
-    if (timerText)
+    if (timerText && !(reading.SameFaceAs(shownTime_) && timerText->text() == shownTime_.text)) {
+        reading.WriteText();
         timerText->SetText(reading.text);
+        shownTime_ = std::move(reading);
+    }
     if (_time <= kTimeAlertSeconds && !timeAlertAnim) {
         timeAlertAnim = true;
         if (taskUIAnimator)

@@ -8,6 +8,7 @@
 #include "core/EvolutionType.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
+#include "ui/game/hud/ClockReading.h"
 
 namespace Tamberlo::Engine {
 class GameObject;
@@ -104,6 +105,7 @@ private:
     ItemCollectChannel* listenedItems_ = nullptr;  ///< the channel InitTaskUI subscribed to, if any
     DestroyActionChannel* listenedDestroys_ = nullptr;
     EvolutionChannel* listenedFlips_ = nullptr;
+    ClockReading shownTime_;  ///< what was last written to timerText; formatted again only on change
 };
 
 }  // namespace Tamberlo

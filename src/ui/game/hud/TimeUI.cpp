@@ -1,9 +1,10 @@
 #include "ui/game/hud/TimeUI.h"
 
+#include <utility>
+
 #include "core/GameController.h"
 #include "core/GameTimerController.h"
 #include "engine/ui/Label.h"
-#include "ui/game/hud/ClockReading.h"
 
 namespace Tamberlo {
 
@@ -15,13 +16,19 @@ void TimeUI::OnEnable() {
 void TimeUI::OnFixedUpdate() {
     if (GameController::GameStateValue() != GameState::STATE_PLAY)
         return;
-    const ClockReading reading =
-        ClockReading::Of(clock ? GameTimerController::TIME_ELAPSED : GameTimerController::TIME_REMAINING);
+    ClockReading reading = ClockReading::NumbersOf(clock ? GameTimerController::TIME_ELAPSED
+                                                         : GameTimerController::TIME_REMAINING);
     _time = reading.time;
     _minutes = reading.minutes;
     _seconds = reading.seconds;
-    if (clockText)
-        clockText->SetText(reading.text);
+    if (!clockText)
+        return;
+    // The label's own text is part of the check, so a face written by anyone else is still replaced.
+    if (reading.SameFaceAs(_shown) && clockText->text() == _shown.text)
+        return;
+    reading.WriteText();
+    clockText->SetText(reading.text);
+    _shown = std::move(reading);
 }
 
 }  // namespace Tamberlo

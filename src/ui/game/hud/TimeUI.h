@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "ui/game/hud/ClockReading.h"
 
 namespace Tamberlo::Engine {
 class Label;
@@ -17,13 +18,15 @@ public:
 
     /// Resets the display to "00:00".
     void OnEnable() override;
-    /// Reads the level timer and writes the display, only in STATE_PLAY.
+    /// Reads the level timer and writes the display, only in STATE_PLAY and only when the face changes.
     void OnFixedUpdate() override;
 
 private:
     float _time = 0.0f;
     float _seconds = 0.0f;
     float _minutes = 0.0f;
+    // What was last written to clockText; the text is formatted again only when the face changes.
+    ClockReading _shown;
 };
 
 }  // namespace Tamberlo

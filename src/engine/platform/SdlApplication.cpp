@@ -81,8 +81,8 @@ bool SdlApplication::Open() {
         return false;
     }
     backend_ = std::make_unique<SdlRenderBackend>(renderer_);
-    EnsureFrameTarget();
     quitRequested_ = false;
+    framePending_ = false;
     focused_ = true;
     lastCounter_ = 0;
     return true;
@@ -126,39 +126,12 @@ bool SdlApplication::CreateRenderer() {
     return true;
 }
 
-void SdlApplication::EnsureFrameTarget() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (frame_ && w == frameWidth_ && h == frameHeight_)
-        return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (frame_)
-        SDL_DestroyTexture(frame_);
-    frame_ = nullptr;
-    frameWidth_ = w;
-    frameHeight_ = h;
-    // Frames are drawn into a texture first so that a screenshot can read the finished frame at any
-    // time; once presented, the window's back buffer holds nothing defined.
-    if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_))
-        return;
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!frame_) {
-        Log::Warning(std::string("Drawing straight to the window (no frame texture: ") + SDL_GetError() +
-                     ")");
-        return;
-    }
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-}
-
 void SdlApplication::Close() {
     Detach();
     backend_.reset();
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
     controllers_.clear();
-    if (frame_)
-        SDL_DestroyTexture(frame_);
-    frame_ = nullptr;
-    frameWidth_ = frameHeight_ = 0;
+    framePending_ = false;
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
@@ -205,18 +178,23 @@ bool SdlApplication::RunFrame(Runtime& runtime) {
     Attach(runtime);
     Input& input = Input::Of(runtime);
 
+    // With a quit already queued the last frame stays unshown, so that it can still be saved.
+    SDL_PumpEvents();
+    if (!SDL_HasEvent(SDL_QUIT))
+        Present();
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event, &input);
     if (quitRequested_)
         return false;
 
-    EnsureFrameTarget();
+    int drawableW = 0, drawableH = 0;
+    SDL_GetRendererOutputSize(renderer_, &drawableW, &drawableH);
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(window_, &windowW, &windowH);
-    input.SetScreenSize({frameWidth_, frameHeight_});
+    input.SetScreenSize({drawableW, drawableH});
     if (windowW > 0 && windowH > 0)
         input.SetPixelsPerPoint(
-            {static_cast<float>(frameWidth_) / windowW, static_cast<float>(frameHeight_) / windowH});
+            {static_cast<float>(drawableW) / windowW, static_cast<float>(drawableH) / windowH});
 
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const float seconds = lastCounter_ == 0
@@ -225,19 +203,26 @@ bool SdlApplication::RunFrame(Runtime& runtime) {
                                                    static_cast<double>(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
 
-    if (frame_)
-        SDL_SetRenderTarget(renderer_, frame_);
+    // The frame goes straight to the back buffer: a frame texture copied to the window would cost
+    // a whole extra screen of fill every frame.
+    if (SDL_GetRenderTarget(renderer_))
+        SDL_SetRenderTarget(renderer_, nullptr);
     runtime.Frame(seconds);
     if (backend_)
         backend_->Flush();
-    if (frame_) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    }
-    SDL_RenderPresent(renderer_);
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)
+    // A runtime that draws nothing leaves the back buffer undefined, so there is nothing to show,
+    // and vsync does not pace the loop either.
+    framePending_ = RenderSystem::Of(runtime).drawing();
+    if (!framePending_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED))
         SDL_Delay(kMinimisedDelayMs);
     return !quitRequested_;
+}
+
+void SdlApplication::Present() {
+    if (!renderer_ || !framePending_)
+        return;
+    framePending_ = false;
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlApplication::LoseFocus(Input* input) {
@@ -282,13 +267,8 @@ void SdlApplication::HandleEvent(const SDL_Event& event, Input* input) {
                                                             : "Render targets reset; rebuilding textures");
             if (backend_)
                 backend_->OnDeviceReset();
-            if (frame_)
-                SDL_SetRenderTarget(renderer_, nullptr);
-            if (frame_)
-                SDL_DestroyTexture(frame_);
-            frame_ = nullptr;
-            frameWidth_ = frameHeight_ = 0;
-            EnsureFrameTarget();
+            // The back buffer may have gone with the device.
+            framePending_ = false;
             return;
         case SDL_CONTROLLERDEVICEADDED: {
             SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
@@ -345,18 +325,18 @@ bool SdlApplication::Screenshot(const std::string& path) {
         Log::Error("Could not save a screenshot to '" + path + "': no window is open");
         return false;
     }
+    // Once shown, the back buffer holds nothing defined.
+    if (!framePending_) {
+        Log::Error("Could not save a screenshot to '" + path + "': no drawn frame is waiting to be shown");
+        return false;
+    }
     if (backend_)
         backend_->Flush();
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    if (frame_)
-        SDL_SetRenderTarget(renderer_, frame_);
+    if (previous)
+        SDL_SetRenderTarget(renderer_, nullptr);
     int w = 0, h = 0;
-    if (frame_) {
-        w = frameWidth_;
-        h = frameHeight_;
-    } else {
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-    }
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && w > 0 && h > 0;
     std::string reason = ok ? "" : "the frame is empty";
@@ -383,7 +363,8 @@ bool SdlApplication::Screenshot(const std::string& path) {
         }
     }
     cairo_surface_destroy(surface);
-    SDL_SetRenderTarget(renderer_, previous);
+    if (previous)
+        SDL_SetRenderTarget(renderer_, previous);
     if (!ok)
         Log::Error("Could not save a screenshot to '" + path + "': " + reason);
     return ok;

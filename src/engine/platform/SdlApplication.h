@@ -62,16 +62,23 @@ public:
     /// Opens if needed, then loops RunFrame until a quit; detaches at the end. Returns 0 after a
     /// quit, 1 when the window could not be opened.
     int Run(Runtime& runtime);
-    /// One pass of the loop: events, one runtime frame of the real time since the last pass, present.
-    /// Attaches the runtime if needed. False once a quit was requested (the frame is then not run).
+    /// One pass of the loop: the previous pass's frame is shown, then events, then one runtime frame
+    /// of the real time since the last pass is drawn into the window's back buffer, where it waits
+    /// for the next pass (so Screenshot can read it). Attaches the runtime if needed. False once a
+    /// quit was requested (the frame is then not run, and the last one drawn is still readable).
     bool RunFrame(Runtime& runtime);
     /// Ends Run after the current pass.
     void RequestQuit() { quitRequested_ = true; }
     /// True after SDL_QUIT or RequestQuit.
     bool quitRequested() const { return quitRequested_; }
 
-    /// Saves the last frame drawn as a PNG file; false (with an error logged) when it cannot.
+    /// Saves the frame drawn by the last RunFrame as a PNG file; false (with an error logged) when
+    /// it cannot, or when no drawn frame is waiting to be shown.
     bool Screenshot(const std::string& path);
+    /// Shows the frame drawn by the last RunFrame now rather than at the start of the next pass.
+    void Present();
+    /// True while a drawn frame waits to be shown.
+    bool framePending() const { return framePending_; }
 
     /// Switches between a window and the whole desktop (F11 does the same).
     void SetFullscreen(bool fullscreen);
@@ -94,7 +101,6 @@ public:
 
 private:
     bool CreateRenderer();
-    void EnsureFrameTarget();
     void HandleEvent(const SDL_Event& event, Input* input);
     void LoseFocus(Input* input);
     void Fail(std::string message);
@@ -103,9 +109,6 @@ private:
     std::uint32_t subsystems_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;
-    int frameWidth_ = 0;
-    int frameHeight_ = 0;
     std::unique_ptr<SdlRenderBackend> backend_;
     Runtime* attached_ = nullptr;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
@@ -114,6 +117,7 @@ private:
     std::uint64_t lastCounter_ = 0;
     bool quitRequested_ = false;
     bool focused_ = true;
+    bool framePending_ = false;
     int deviceResets_ = 0;
 };
 

@@ -26,10 +26,14 @@ struct GroupState {
     bool blocksRaycasts = true;
 };
 
+// The components are read in place: GetComponents would build a list for every object every frame.
 GroupState GroupsOn(const GameObject& object) {
     GroupState state;
-    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->enabled())
+    for (const auto& component : object.components()) {
+        if (component->destroyRequested())
+            continue;
+        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        if (!group || !group->enabled())
             continue;
         state.alpha *= group->alpha();
         state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
@@ -96,17 +100,27 @@ void DrawSubtree(GameObject& object, UiDrawContext& context, float alpha,
     alpha *= GroupsOn(object).alpha;
     if (alpha <= 0.0f)
         return;
-    for (Graphic* graphic : object.GetComponents<Graphic>())
-        if (graphic->live())
+    // The object's own lists are read by index up to their length at the start, rather than copied
+    // every frame: a draw changes no hierarchy, and should one ever add to a list, the index still
+    // reads it safely where an iterator would dangle, and what was added waits for the next frame.
+    const auto& components = object.components();
+    const std::size_t componentCount = components.size();
+    for (std::size_t i = 0; i < componentCount && i < components.size(); ++i) {
+        Component* component = components[i].get();
+        if (component->destroyRequested())
+            continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(component); graphic && graphic->live())
             graphic->Draw(context, alpha);
+    }
     std::optional<PixelRect> childClip = clip;
     if (const RectTransform* rt = ClipOf(object)) {
         childClip = Intersect(clip, PixelBounds(*rt, context.canvasToPixels));
         context.backend.SetClip(childClip);
     }
-    // Copied: a draw never changes the hierarchy, but the list must not be read while it might.
-    const std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) DrawSubtree(child->gameObject(), context, alpha, childClip);
+    const auto& children = object.transform().children();
+    const std::size_t childCount = children.size();
+    for (std::size_t i = 0; i < childCount && i < children.size(); ++i)
+        DrawSubtree(children[i]->gameObject(), context, alpha, childClip);
     if (childClip != clip)
         context.backend.SetClip(clip);
 }
@@ -130,6 +144,12 @@ float Canvas::ComputeScaleFactor(glm::vec2 screenPixels, CanvasScaleMode mode) {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(Runtime& runtime) {
     std::vector<Canvas*> canvases;
+    RootCanvasesInDrawOrder(runtime, canvases);
+    return canvases;
+}
+
+void Canvas::RootCanvasesInDrawOrder(Runtime& runtime, std::vector<Canvas*>& canvases) {
+    canvases.clear();
     for (Canvas* canvas : runtime.BehavioursOfType<Canvas>())
         if (canvas->live() && canvas->isRootCanvas())
             canvases.push_back(canvas);
@@ -138,7 +158,6 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(Runtime& runtime) {
     for (std::size_t i = 1; i < canvases.size(); ++i)
         for (std::size_t j = i; j > 0 && canvases[j - 1]->sortingOrder_ > canvases[j]->sortingOrder_; --j)
             std::swap(canvases[j - 1], canvases[j]);
-    return canvases;
 }
 
 void Canvas::OnCreate() {

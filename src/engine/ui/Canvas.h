@@ -35,6 +35,8 @@ public:
     static float ComputeScaleFactor(glm::vec2 screenPixels, CanvasScaleMode mode);
     /// Live root canvases in draw order (back to front).
     static std::vector<Canvas*> RootCanvasesInDrawOrder(Runtime& runtime);
+    /// The same into canvases (cleared first), so that a caller drawing every frame can keep its list.
+    static void RootCanvasesInDrawOrder(Runtime& runtime, std::vector<Canvas*>& canvases);
 
     /// Gives the object its RectTransform.
     void OnCreate() override;

@@ -27,7 +27,8 @@ void UiSystem::Draw(RenderBackend& backend, TextureCache* textures, TextRenderer
     UiDrawContext context{backend, textures, text};
     context.vertices = &vertices_;
     context.indices = &indices_;
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder(runtime_)) {
+    Canvas::RootCanvasesInDrawOrder(runtime_, canvases_);
+    for (Canvas* canvas : canvases_) {
         canvas->SetScreenSize(target);
         canvas->Draw(context);
     }

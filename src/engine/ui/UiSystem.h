@@ -8,6 +8,7 @@
 
 namespace Tamberlo::Engine {
 
+class Canvas;
 class Runtime;
 class RenderBackend;
 class TextureCache;
@@ -36,6 +37,7 @@ private:
     ImmediateGui gui_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<Canvas*> canvases_;
 };
 
 }  // namespace Tamberlo::Engine

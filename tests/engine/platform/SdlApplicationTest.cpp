@@ -145,6 +145,93 @@ TEST_F(SdlApplicationTest, RebuildsTexturesAfterADeviceReset) {
     ExpectScene(path);
 }
 
+TEST_F(SdlApplicationTest, AScreenshotShowsTheLatestFrameAndCanBeTakenTwice) {
+    BuildScene();
+    ASSERT_TRUE(app->RunFrame(t.runtime()));
+    EXPECT_TRUE(app->framePending());
+    auto* camera = t.runtime().FindObjectOfType<Camera>();
+    ASSERT_NE(camera, nullptr);
+    camera->SetBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+    ASSERT_TRUE(app->RunFrame(t.runtime()));
+    const std::string first = TempPng("first.png"), second = TempPng("second.png");
+    ASSERT_TRUE(app->Screenshot(first)) << t.Errors();
+    ASSERT_TRUE(app->Screenshot(second)) << "reading the frame leaves it in place; " << t.Errors();
+    for (const std::string& path : {first, second}) {
+        Png png(path);
+        ASSERT_TRUE(png.ok()) << path;
+        EXPECT_EQ(png.At(5, 5), 0x0000FFu) << path << ": the frame drawn last, not the one before";
+        EXPECT_EQ(png.At(160, 36), 0xFF0000u) << path;
+    }
+}
+
+TEST_F(SdlApplicationTest, AScreenshotHasTheDrawableSizeInAWindowAndOnTheWholeDesktop) {
+    BuildScene();
+    for (const bool fullscreen : {false, true}) {
+        app->SetFullscreen(fullscreen);
+        // A size change reaches the renderer through the events of the next passes.
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->RunFrame(t.runtime()));
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(app->renderer(), &w, &h);
+        const std::string path = TempPng(fullscreen ? "desktop.png" : "window.png");
+        ASSERT_TRUE(app->Screenshot(path)) << t.Errors();
+        Png png(path);
+        ASSERT_TRUE(png.ok());
+        EXPECT_EQ(png.width(), w) << "full screen " << fullscreen;
+        EXPECT_EQ(png.height(), h) << "full screen " << fullscreen;
+        EXPECT_EQ(Input::Of(t.runtime()).screenSize(), glm::ivec2(w, h)) << "input measures the same pixels";
+    }
+}
+
+TEST_F(SdlApplicationTest, AQuitLeavesTheLastFrameReadable) {
+    struct Case {
+        const char* name;
+        bool byEvent;
+    };
+    const Case cases[] = {{"window closed", true}, {"quit requested", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildScene();
+        ASSERT_TRUE(app->RunFrame(t.runtime()));
+        if (c.byEvent) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        } else {
+            app->RequestQuit();
+        }
+        EXPECT_FALSE(app->RunFrame(t.runtime()));
+        const std::string path = TempPng("after_quit.png");
+        ASSERT_TRUE(app->Screenshot(path)) << t.Errors();
+        ExpectScene(path);
+        app->Close();
+        ASSERT_TRUE(app->Open()) << app->lastError();
+    }
+}
+
+TEST_F(SdlApplicationTest, AScreenshotNeedsADrawnFrameNotYetShown) {
+    struct Case {
+        const char* name;
+        int frames;
+        bool present;
+    };
+    const Case cases[] = {{"before any frame", 0, false}, {"after the frame was shown", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildScene();
+        for (int i = 0; i < c.frames; ++i) ASSERT_TRUE(app->RunFrame(t.runtime()));
+        if (c.present)
+            app->Present();
+        EXPECT_FALSE(app->framePending());
+        const std::string path = TempPng(c.present ? "refused_after_present.png" : "refused_before_frames.png");
+        const int errorsBefore = t.log().Count(LogLevel::Error);
+        EXPECT_FALSE(app->Screenshot(path));
+        EXPECT_EQ(t.log().Count(LogLevel::Error), errorsBefore + 1) << "the refusal is logged";
+        EXPECT_FALSE(std::filesystem::exists(path)) << "nothing half written";
+        ASSERT_TRUE(app->RunFrame(t.runtime()));
+        EXPECT_TRUE(app->Screenshot(TempPng("next.png"))) << "the next frame can be saved again";
+    }
+}
+
 TEST_F(SdlApplicationTest, FeedsEventsToInputReportsFocusLossAndQuits) {
     int focusLosses = 0;
     app->onFocusLost = [&] { ++focusLosses; };

@@ -107,6 +107,9 @@ TEST_F(CanvasTest, RootCanvasesDrawBySortingOrderThenCreation) {
     EXPECT_EQ(order[3], &front);
     back.SetEnabled(false);
     EXPECT_EQ(Canvas::RootCanvasesInDrawOrder(t.runtime()).size(), 3u) << "a disabled canvas is left out";
+    std::vector<Canvas*> kept(order.begin(), order.end());
+    Canvas::RootCanvasesInDrawOrder(t.runtime(), kept);
+    EXPECT_EQ(kept, (std::vector<Canvas*>{canvas, &alsoDefault, &front})) << "a kept list is refilled, not added to";
 }
 
 TEST_F(CanvasTest, EnablingACanvasBringsTheInterfaceSystems) {

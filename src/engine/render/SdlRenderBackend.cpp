@@ -103,10 +103,8 @@ TextureHandle SdlRenderBackend::CreateTexture(glm::ivec2 size, std::span<const s
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    bool opaque = true;
-    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
     const TextureHandle handle = nextHandle_++;
-    textures_[handle] = {texture, opaque};
+    textures_[handle] = {texture, size, TextureCoverage::Of(size, rgba)};
     return handle;
 }
 
@@ -177,29 +175,49 @@ bool SdlRenderBackend::HideUnder(const SDL_FRect& cover) {
     const bool fullHeight = top <= 0.0f && bottom >= height;
     if (fullWidth && fullHeight)
         return true;
-    // A band across the whole target from one of its edges leaves one rectangle visible: what was
-    // drawn before is clipped to it. The kept rectangle reaches a pixel into the band, so pixels
-    // the band only partly covers are still drawn underneath.
-    SDL_Rect visible{0, 0, size.x, size.y};
-    if (fullWidth && top <= 0.0f) {
-        const int from = std::max(0, static_cast<int>(std::floor(bottom)) - 1);
-        visible = {0, from, size.x, size.y - from};
-    } else if (fullWidth && bottom >= height) {
-        const int to = std::min(size.y, static_cast<int>(std::ceil(top)) + 1);
-        visible = {0, 0, size.x, to};
-    } else if (fullHeight && left <= 0.0f) {
-        const int from = std::max(0, static_cast<int>(std::floor(right)) - 1);
-        visible = {from, 0, size.x - from, size.y};
-    } else if (fullHeight && right >= width) {
-        const int to = std::min(size.x, static_cast<int>(std::ceil(left)) + 1);
-        visible = {0, 0, to, size.y};
-    } else {
+    if (!fullWidth && !fullHeight)
         return false;
-    }
+    // A band across the whole target hides what lies wholly under it and cuts off the part of a
+    // draw it covers from one side. The hidden rows (or columns) stop a pixel short of each edge of
+    // the band inside the target, so pixels the band only partly covers are still drawn underneath.
+    constexpr int kBeyond = 1 << 30;
+    const auto inner = [](float edge, float limit, bool low) {
+        if (low)
+            return edge <= 0.0f ? -kBeyond : static_cast<int>(std::ceil(edge)) + 1;
+        return edge >= limit ? kBeyond : static_cast<int>(std::floor(edge)) - 1;
+    };
+    const int hideLeft = inner(left, width, true), hideRight = inner(right, width, false);
+    const int hideTop = inner(top, height, true), hideBottom = inner(bottom, height, false);
+    if (hideLeft >= hideRight || hideTop >= hideBottom)
+        return false;
+    const SDL_Rect target{0, 0, size.x, size.y};
     for (Command& command : commands_) {
-        command.clip = Intersect(command.clip ? *command.clip : SDL_Rect{0, 0, size.x, size.y}, visible);
-        if (command.clip->w <= 0 || command.clip->h <= 0)
+        if (command.indexCount == 0)
+            continue;
+        const int boundsLeft = static_cast<int>(std::floor(command.bounds.x));
+        const int boundsTop = static_cast<int>(std::floor(command.bounds.y));
+        const SDL_Rect touched{boundsLeft, boundsTop,
+                               static_cast<int>(std::ceil(command.bounds.x + command.bounds.w)) - boundsLeft,
+                               static_cast<int>(std::ceil(command.bounds.y + command.bounds.h)) - boundsTop};
+        SDL_Rect area = Intersect(Intersect(command.clip ? *command.clip : target, target), touched);
+        const int areaRight = area.x + area.w, areaBottom = area.y + area.h;
+        const bool acrossX = hideLeft <= area.x && hideRight >= areaRight;
+        const bool acrossY = hideTop <= area.y && hideBottom >= areaBottom;
+        if (area.w <= 0 || area.h <= 0 || (acrossX && acrossY)) {
             command.indexCount = 0;
+            continue;
+        }
+        if (acrossX && hideTop <= area.y && hideBottom > area.y)
+            area = {area.x, hideBottom, area.w, areaBottom - hideBottom};
+        else if (acrossX && hideBottom >= areaBottom && hideTop < areaBottom)
+            area.h = hideTop - area.y;
+        else if (acrossY && hideLeft <= area.x && hideRight > area.x)
+            area = {hideRight, area.y, areaRight - hideRight, area.h};
+        else if (acrossY && hideRight >= areaRight && hideLeft < areaRight)
+            area.w = hideLeft - area.x;
+        else
+            continue;
+        command.clip = area;
     }
     return false;
 }
@@ -208,14 +226,12 @@ void SdlRenderBackend::DrawTriangles(TextureHandle texture, std::span<const Vert
                                      std::span<const int> indices) {
     if (vertices.empty() || indices.size() < 3)
         return;
-    SDL_Texture* sdlTexture = nullptr;
-    bool opaque = true;
+    const Texture* drawn = nullptr;
     if (texture != 0) {
         auto it = textures_.find(texture);
         if (it == textures_.end())
             return;
-        sdlTexture = it->second.texture;
-        opaque = it->second.opaque;
+        drawn = &it->second;
     }
     const std::size_t indexCount = indices.size() - indices.size() % 3;
     for (std::size_t i = 0; i < indexCount; ++i)
@@ -225,19 +241,133 @@ void SdlRenderBackend::DrawTriangles(TextureHandle texture, std::span<const Vert
         }
     if (!Visible(vertices))
         return;
-    const std::size_t base = vertices_.size();
+    if (drawn && drawn->coverage.pieces().empty())
+        return;  // every texel is transparent: nothing under it changes
+    if (drawn && !drawn->coverage.whole() && DrawPieces(*drawn, vertices, indices.first(indexCount)))
+        return;
+    bool opaque = !drawn || drawn->coverage.opaque();
+    converted_.clear();
     for (const Vertex& v : vertices) {
         SDL_Vertex out;
         out.position = {v.position.x, v.position.y};
         out.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
         out.tex_coord = {v.uv.x, v.uv.y};
         opaque = opaque && out.color.a == 255;
-        vertices_.push_back(out);
+        converted_.push_back(out);
     }
-    const std::span<const SDL_Vertex> added(vertices_.data() + base, vertices.size());
+    Hold(drawn ? drawn->texture : nullptr, converted_, indices.first(indexCount), opaque);
+}
+
+bool SdlRenderBackend::DrawPieces(const Texture& texture, std::span<const Vertex> vertices,
+                                  std::span<const int> indices) {
+    // Only a whole upright quad showing a rectangle of the texture: its pieces are then upright
+    // rectangles too, laid on exactly where the whole quad would put those texels, and the pieces
+    // share the corners of their common edges bit for bit, so no pixel is missed or drawn twice.
+    if (vertices.size() != 4 || indices.size() != 6)
+        return false;
+    const glm::vec4 color = vertices[0].color;
+    glm::vec2 uvLow = vertices[0].uv, uvHigh = uvLow;
+    for (const Vertex& v : vertices) {
+        if (v.color != color)
+            return false;
+        uvLow = glm::min(uvLow, v.uv);
+        uvHigh = glm::max(uvHigh, v.uv);
+    }
+    // Outside 0..1 the edge texels are stretched, which no piece holds.
+    if (!(uvHigh.x > uvLow.x && uvHigh.y > uvLow.y) || uvLow.x < 0.0f || uvLow.y < 0.0f || uvHigh.x > 1.0f ||
+        uvHigh.y > 1.0f)
+        return false;
+    // The target x of the quad's left and right texture edges, and y of its top and bottom ones.
+    std::array<std::optional<float>, 4> edges;
+    std::array<int, 4> cornerOf{};
+    int corners = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vertex& v = vertices[i];
+        const bool high[2] = {v.uv.x == uvHigh.x, v.uv.y == uvHigh.y};
+        if ((!high[0] && v.uv.x != uvLow.x) || (!high[1] && v.uv.y != uvLow.y))
+            return false;
+        for (int axis = 0; axis < 2; ++axis) {
+            std::optional<float>& edge = edges[static_cast<std::size_t>(axis * 2 + (high[axis] ? 1 : 0))];
+            if (edge && *edge != v.position[axis])
+                return false;
+            edge = v.position[axis];
+        }
+        cornerOf[i] = (high[0] ? 1 : 0) | (high[1] ? 2 : 0);
+        corners |= 1 << cornerOf[i];
+    }
+    if (corners != 0xF || *edges[0] == *edges[1] || *edges[2] == *edges[3])
+        return false;
+    if (std::abs((*edges[1] - *edges[0]) * (*edges[3] - *edges[2])) < kPieceDrawArea)
+        return false;
+    // The two triangles must meet along a diagonal, or the whole quad is not what they draw.
+    int shared = 0, sharedCorners = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 3; j < 6; ++j)
+            if (indices[i] == indices[j]) {
+                ++shared;
+                sharedCorners ^= cornerOf[static_cast<std::size_t>(indices[i])];
+            }
+    for (std::size_t t = 0; t < 6; t += 3)
+        if (indices[t] == indices[t + 1] || indices[t] == indices[t + 2] || indices[t + 1] == indices[t + 2])
+            return false;
+    if (shared != 2 || sharedCorners != 3)
+        return false;
+
+    const auto at = [](float from, float to, float t) {
+        if (t <= 0.0f)
+            return from;
+        if (t >= 1.0f)
+            return to;
+        return from + (to - from) * t;
+    };
+    const glm::ivec2 size = TargetSize();
+    const SDL_Rect area = clip_ ? Intersect(*clip_, SDL_Rect{0, 0, size.x, size.y}) : SDL_Rect{0, 0, size.x, size.y};
+    const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    const bool opaqueTint = tint.a == 255;
+    const float texWidth = static_cast<float>(texture.size.x), texHeight = static_cast<float>(texture.size.y);
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    // Opaque pieces first: pieces do not overlap, so their order is free, and this way each kind
+    // goes to SDL as one run.
+    for (const bool opaquePass : {true, false})
+        for (const TextureCoverage::Piece& piece : texture.coverage.pieces()) {
+            const bool opaque = piece.opaque && opaqueTint;
+            if (opaque != opaquePass)
+                continue;
+            const float u0 = std::max(static_cast<float>(piece.left) / texWidth, uvLow.x);
+            const float u1 = std::min(static_cast<float>(piece.right) / texWidth, uvHigh.x);
+            const float v0 = std::max(static_cast<float>(piece.top) / texHeight, uvLow.y);
+            const float v1 = std::min(static_cast<float>(piece.bottom) / texHeight, uvHigh.y);
+            if (!(u1 > u0 && v1 > v0))
+                continue;
+            const float spanU = uvHigh.x - uvLow.x, spanV = uvHigh.y - uvLow.y;
+            const float x0 = at(*edges[0], *edges[1], (u0 - uvLow.x) / spanU);
+            const float x1 = at(*edges[0], *edges[1], (u1 - uvLow.x) / spanU);
+            const float y0 = at(*edges[2], *edges[3], (v0 - uvLow.y) / spanV);
+            const float y1 = at(*edges[2], *edges[3], (v1 - uvLow.y) / spanV);
+            if (std::max(x0, x1) <= static_cast<float>(area.x) || std::min(x0, x1) >= static_cast<float>(area.x + area.w) ||
+                std::max(y0, y1) <= static_cast<float>(area.y) || std::min(y0, y1) >= static_cast<float>(area.y + area.h))
+                continue;
+            const SDL_Vertex quad[4] = {{{x0, y0}, tint, {u0, v0}},
+                                        {{x1, y0}, tint, {u1, v0}},
+                                        {{x1, y1}, tint, {u1, v1}},
+                                        {{x0, y1}, tint, {u0, v1}}};
+            Hold(texture.texture, quad, kQuad, opaque);
+        }
+    return true;
+}
+
+void SdlRenderBackend::Hold(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices,
+                            bool opaque) {
+    const std::size_t base = vertices_.size();
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    float left = vertices.front().position.x, right = left, top = vertices.front().position.y, bottom = top;
+    for (const SDL_Vertex& v : vertices) {
+        left = std::min(left, v.position.x), right = std::max(right, v.position.x);
+        top = std::min(top, v.position.y), bottom = std::max(bottom, v.position.y);
+    }
     std::optional<SDL_FRect> cover;
     if (opaque && !clip_)
-        cover = AxisAlignedRect(added, indices.first(indexCount));
+        cover = AxisAlignedRect(vertices, indices);
     if (cover && HideUnder(*cover)) {
         // Everything held so far is painted over; only this quad needs drawing. The vertices move
         // to the front in place, so the buffers keep their capacity from frame to frame.
@@ -248,19 +378,26 @@ void SdlRenderBackend::DrawTriangles(TextureHandle texture, std::span<const Vert
     }
     const std::size_t shift = vertices_.size() - vertices.size();
     const std::size_t firstIndex = indices_.size();
-    for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(indices[i] + static_cast<int>(shift));
+    for (const int index : indices) indices_.push_back(index + static_cast<int>(shift));
     const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     const auto sameClip = [this](const std::optional<SDL_Rect>& clip) {
         if (clip.has_value() != clip_.has_value())
             return false;
         return !clip || (clip->x == clip_->x && clip->y == clip_->y && clip->w == clip_->w && clip->h == clip_->h);
     };
-    if (!commands_.empty() && commands_.back().texture == sdlTexture && commands_.back().blend == blend &&
-        sameClip(commands_.back().clip)) {
-        commands_.back().indexCount += indexCount;
+    if (!commands_.empty() && commands_.back().texture == texture && commands_.back().blend == blend &&
+        sameClip(commands_.back().clip) && commands_.back().indexCount > 0) {
+        Command& last = commands_.back();
+        const float lastRight = std::max(last.bounds.x + last.bounds.w, right);
+        const float lastBottom = std::max(last.bounds.y + last.bounds.h, bottom);
+        last.bounds.x = std::min(last.bounds.x, left);
+        last.bounds.y = std::min(last.bounds.y, top);
+        last.bounds.w = lastRight - last.bounds.x;
+        last.bounds.h = lastBottom - last.bounds.y;
+        last.indexCount += indices.size();
         return;
     }
-    commands_.push_back({sdlTexture, blend, clip_, firstIndex, indexCount});
+    commands_.push_back({texture, blend, clip_, firstIndex, indices.size(), SDL_FRect{left, top, right - left, bottom - top}});
 }
 
 bool SdlRenderBackend::Visible(std::span<const Vertex> vertices) const {

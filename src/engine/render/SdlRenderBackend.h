@@ -9,16 +9,19 @@
 #include <SDL.h>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/TextureCoverage.h"
 
 namespace Tamberlo::Engine {
 
 /// Draws through an SDL_Renderer with SDL_RenderGeometry. Does not own the renderer; the textures it
 /// made are freed with it. Draws are held until EndFrame (or Flush): consecutive draws with the same
 /// texture, blending and clip go to SDL as one; draws hidden by a later opaque quad over the whole
-/// target are dropped, and those under an opaque band across the target from one of its edges are
-/// clipped to what the band leaves; draws that change no pixel (fully transparent, or outside the
-/// clip and the target) are skipped; opaque draws (opaque colours on no texture or a fully opaque
-/// one) are written without blending. All of it gives the pixels of drawing in order, for less work.
+/// target are dropped, and those partly under an opaque band across the whole target are clipped to
+/// what the band leaves of them; draws that change no pixel (fully transparent, or outside the clip
+/// and the target) are skipped; opaque draws (opaque colours on no texture or a fully opaque one) are
+/// written without blending. A large upright textured quad is drawn as the pieces of its texture's
+/// TextureCoverage: transparent borders and holes are left out and the fully opaque parts are written
+/// without blending. All of it gives the pixels of drawing in order, for less work.
 class SdlRenderBackend : public RenderBackend {
 public:
     /// Draws with renderer, which must outlive the back end.
@@ -59,6 +62,10 @@ public:
     int pendingDrawCount() const { return static_cast<int>(commands_.size()); }
     /// SDL_RenderGeometry calls made by flushes so far.
     std::int64_t submittedDrawCount() const { return submitted_; }
+    /// Smallest area of an upright textured quad on the target that is drawn as its texture's
+    /// pieces, pixels; smaller quads are drawn whole (the pixels saved would not pay for the pieces).
+    static constexpr float kPieceDrawArea = 64.0f * 64.0f;
+
     /// Turns counting of filled pixels on or off (off by default: it walks every triangle).
     void SetCountFill(bool count) { countFill_ = count; }
     /// While counting: target pixels covered by the triangles sent to SDL so far, each triangle
@@ -71,7 +78,8 @@ public:
 private:
     struct Texture {
         SDL_Texture* texture = nullptr;
-        bool opaque = false;  // every pixel has full alpha
+        glm::ivec2 size{0};
+        TextureCoverage coverage;
     };
     struct Command {
         SDL_Texture* texture = nullptr;
@@ -79,6 +87,7 @@ private:
         std::optional<SDL_Rect> clip;
         std::size_t firstIndex = 0;
         std::size_t indexCount = 0;
+        SDL_FRect bounds{};  // of every vertex held for it, target pixels
     };
     void ReportOnce(const std::string& what);
     bool Visible(std::span<const Vertex> vertices) const;
@@ -86,12 +95,15 @@ private:
     void DropPending();
     static std::optional<SDL_FRect> AxisAlignedRect(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
     bool HideUnder(const SDL_FRect& cover);
+    void Hold(SDL_Texture* texture, std::span<const SDL_Vertex> vertices, std::span<const int> indices, bool opaque);
+    bool DrawPieces(const Texture& texture, std::span<const Vertex> vertices, std::span<const int> indices);
 
     SDL_Renderer* renderer_;
     std::uint32_t generation_ = 0;
     TextureHandle nextHandle_ = 1;
     std::unordered_map<TextureHandle, Texture> textures_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Vertex> converted_;  // one draw's vertices on their way to vertices_
     std::vector<int> indices_;
     std::vector<Command> commands_;
     std::optional<SDL_Rect> clip_;

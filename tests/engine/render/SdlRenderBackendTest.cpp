@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -278,6 +279,166 @@ TEST_F(SdlRenderBackendTest, AnOpaqueBandFromAnEdgeClipsWhatIsUnderIt) {
             ExpectColor(PixelAt(c.redPixel[0], c.redPixel[1]), {255, 0, 0}, "beside the band");
         }
     }
+}
+
+// A target large enough for a quad to be drawn as its texture's pieces.
+class SdlRenderBackendPiecesTest : public ::testing::Test {
+protected:
+    static constexpr int kTarget = 96;
+    // Drawn one texel to a pixel: SDL's software renderer filters an upright quad linearly but
+    // samples triangles at the nearest texel, which agree only there.
+    static constexpr int kTexels = kTarget;
+
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kTarget, kTarget, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr) << SDL_GetError();
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        backend_ = std::make_unique<SdlRenderBackend>(renderer_);
+    }
+    void TearDown() override {
+        backend_.reset();
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (surface_)
+            SDL_FreeSurface(surface_);
+    }
+
+    // A texture of kTexels square whose alpha comes from alphaAt over blocks of 4x4 texels, all of
+    // one loud colour, which would show where transparent texels were written unblended.
+    TextureHandle Texture(const std::function<int(int, int)>& alphaAt) {
+        std::vector<std::uint8_t> bytes;
+        for (int y = 0; y < kTexels; ++y)
+            for (int x = 0; x < kTexels; ++x) {
+                const std::uint8_t texel[4] = {255, 40, 200,
+                                               static_cast<std::uint8_t>(alphaAt(x / 4, y / 4))};
+                bytes.insert(bytes.end(), texel, texel + 4);
+            }
+        return backend_->CreateTexture({kTexels, kTexels}, bytes);
+    }
+
+    // Starts a frame over a background of two colours, so that what shows through is told apart.
+    void Background() {
+        backend_->BeginFrame();
+        backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
+        backend_->DrawQuad(0, {0, 0, kTarget / 2, kTarget}, {0.0f, 0.5f, 0.0f, 1.0f});
+    }
+
+    // The same quad as two triangles with their own corners: drawn as one piece, as it always was.
+    void DrawUnsplit(TextureHandle texture, glm::vec4 rect, glm::vec4 color, glm::vec4 uv) {
+        const glm::vec2 a{rect.x, rect.y}, b{rect.x + rect.z, rect.y}, c{rect.x + rect.z, rect.y + rect.w},
+            d{rect.x, rect.y + rect.w};
+        const Vertex vertices[6] = {{a, color, {uv.x, uv.y}}, {b, color, {uv.z, uv.y}}, {c, color, {uv.z, uv.w}},
+                                    {a, color, {uv.x, uv.y}}, {c, color, {uv.z, uv.w}}, {d, color, {uv.x, uv.w}}};
+        const int indices[6] = {0, 1, 2, 3, 4, 5};
+        backend_->DrawTriangles(texture, vertices, indices);
+    }
+
+    std::vector<std::uint32_t> Pixels() {
+        backend_->Flush();
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kTarget) * kTarget);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kTarget * 4), 0)
+            << SDL_GetError();
+        return pixels;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend_;
+};
+
+TEST_F(SdlRenderBackendPiecesTest, PiecesGiveThePixelsOfTheWholeTexture) {
+    const auto block = [](int x, int y) { return x >= 6 && x < 18 && y >= 4 && y < 20 ? 255 : 0; };
+    const auto hole = [](int x, int y) { return (x == 12 && y == 12) || (x >= 3 && x < 5 && y >= 15 && y < 17) ? 0 : 255; };
+    const auto hill = [](int x, int y) { return y < 8 + x / 3 ? 0 : y == 8 + x / 3 ? 128 : 255; };
+    const auto frame = [](int x, int y) { return x < 4 || x >= 20 || y < 4 || y >= 20 ? 255 : y < 12 ? 0 : 60; };
+    struct Case {
+        const char* what;
+        std::function<int(int, int)> alpha;
+        glm::vec4 rect;
+        glm::vec4 color;
+        glm::vec4 uv;
+    };
+    const glm::vec4 white{1, 1, 1, 1}, all{0, 0, 1, 1};
+    const Case cases[] = {
+        {"opaque block in a transparent border", block, {0, 0, kTarget, kTarget}, white, all},
+        {"opaque with holes", hole, {0, 0, kTarget, kTarget}, white, all},
+        {"holes under a translucent tint", hole, {0, 0, kTarget, kTarget}, {1, 0.5f, 1, 0.5f}, all},
+        {"hill line", hill, {0, 0, kTarget, kTarget}, {0.8f, 1, 1, 1}, all},
+        {"opaque frame round a hole and a faint patch", frame, {0, 0, kTarget, kTarget}, white, all},
+        {"partly off the target", hill, {-40, 24, kTarget, kTarget}, white, all},
+        {"mirrored", hill, {0, 0, kTarget, kTarget}, white, {1, 0, 0, 1}},
+        {"a part of the texture", frame, {0, 0, kTarget * 3 / 4, kTarget / 2}, white, {0.25f, 0, 1, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextureHandle texture = Texture(c.alpha);
+        ASSERT_NE(texture, 0u);
+        Background();
+        DrawUnsplit(texture, c.rect, c.color, c.uv);
+        const std::vector<std::uint32_t> whole = Pixels();
+        Background();
+        backend_->DrawQuad(texture, c.rect, c.color, c.uv);
+        const std::vector<std::uint32_t> pieces = Pixels();
+        // SDL's software renderer fills triangles sampling the nearest texel with its own rounding
+        // and blits upright quads with a blitter that rounds a level off, so the two may disagree
+        // by a texel along the edges of the art: pixels are compared inside areas both draws
+        // painted evenly. A texel drawn unblended, a missing piece or a filled hole shows there.
+        for (int y = 1; y + 1 < kTarget; ++y)
+            for (int x = 1; x + 1 < kTarget; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * kTarget + static_cast<std::size_t>(x);
+                const auto even = [&](const std::vector<std::uint32_t>& image) {
+                    return image[i - 1] == image[i] && image[i + 1] == image[i] && image[i - kTarget] == image[i] &&
+                           image[i + kTarget] == image[i];
+                };
+                if (!even(whole) || !even(pieces))
+                    continue;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int got = static_cast<int>((pieces[i] >> shift) & 0xFF);
+                    const int want = static_cast<int>((whole[i] >> shift) & 0xFF);
+                    ASSERT_LE(std::abs(got - want), 2) << "pixel " << x << "," << y << " byte " << shift / 8;
+                }
+            }
+        backend_->DestroyTexture(texture);
+    }
+}
+
+TEST_F(SdlRenderBackendPiecesTest, OnlyTheArtAndOneTexelAroundItIsFilled) {
+    backend_->SetCountFill(true);
+    const TextureHandle block = Texture([](int x, int y) { return x >= 6 && x < 18 && y >= 4 && y < 20 ? 255 : 0; });
+    Background();
+    backend_->Flush();
+    std::int64_t before = backend_->filledPixels();
+    backend_->DrawQuad(block, {0, 0, kTarget, kTarget}, {1, 1, 1, 1});
+    backend_->Flush();
+    // The art is texels 24 to 71 across and 16 to 79 down.
+    EXPECT_EQ(backend_->filledPixels() - before, (73 - 23) * (81 - 15));
+
+    // A fully transparent texture draws nothing, whatever the geometry.
+    const TextureHandle clear = Texture([](int, int) { return 0; });
+    backend_->DrawQuad(clear, {0, 0, kTarget, kTarget}, {1, 1, 1, 1});
+    const Vertex triangle[3] = {{{0, 0}, {1, 1, 1, 1}, {0, 0}}, {{90, 0}, {1, 1, 1, 1}, {1, 0}}, {{0, 90}, {1, 1, 1, 1}, {0, 1}}};
+    const int indices[3] = {0, 1, 2};
+    backend_->DrawTriangles(clear, triangle, indices);
+    EXPECT_EQ(backend_->pendingDrawCount(), 0);
+}
+
+TEST_F(SdlRenderBackendPiecesTest, OpaqueGroundOfATextureClipsTheBandsUnderIt) {
+    // A sky band over the whole target, then a strip whose lower half is opaque ground across the
+    // whole width: the band is only filled where the strip's sky part still lets it show.
+    const TextureHandle strip = Texture([](int, int y) { return y < 10 ? 0 : y == 10 ? 128 : 255; });
+    backend_->SetCountFill(true);
+    backend_->BeginFrame();
+    backend_->Clear({0.0f, 0.0f, 0.0f, 1.0f});
+    backend_->DrawQuad(0, {0, 0, kTarget, kTarget}, {0.0f, 0.0f, 1.0f, 1.0f});
+    backend_->DrawQuad(strip, {0, 0, kTarget, kTarget}, {1, 1, 1, 1});
+    const std::int64_t before = backend_->filledPixels();
+    const std::vector<std::uint32_t> pixels = Pixels();
+    // Texel rows 0..39 are clear, 40..43 half transparent: the strip blends rows 39..44 and writes
+    // its ground from row 45 opaque; the band keeps the rows above it and a one-pixel margin.
+    EXPECT_EQ(backend_->filledPixels() - before, static_cast<std::int64_t>(kTarget) * (46 + 6 + 51));
+    EXPECT_EQ(pixels[static_cast<std::size_t>(2 * kTarget + 5)], 0xFF0000FFu) << "sky shows the band";
+    EXPECT_EQ(pixels[static_cast<std::size_t>(80 * kTarget + 5)] >> 16, 0xFFFFu) << "ground shows the strip";
 }
 
 }  // namespace

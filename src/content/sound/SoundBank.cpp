@@ -1,5 +1,12 @@
 #include "content/sound/SoundBank.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <future>
 #include <stdexcept>
 #include <utility>
@@ -19,6 +26,7 @@ using Recipe = std::vector<float> (*)();
 struct Entry {
     std::string_view name;
     Recipe recipe;
+    bool slow = false;  ///< takes far longer than the rest, so it is started first
 };
 
 const std::vector<Entry>& Entries() {
@@ -38,13 +46,18 @@ const std::vector<Entry>& Entries() {
         {SoundBank::kCoin, &SoundEffects::Coin},
         {SoundBank::kDamage, &SoundEffects::Damage},
         {SoundBank::kEngineLoop, &SoundEffects::EngineLoop},
-        {SoundBank::kMenuTheme, &ThemeScores::MenuTheme},
-        {SoundBank::kGameTheme, &ThemeScores::GameTheme},
+        {SoundBank::kMenuTheme, &ThemeScores::MenuTheme, true},
+        {SoundBank::kGameTheme, &ThemeScores::GameTheme, true},
     };
     return entries;
 }
 
 constexpr std::size_t kEffectCount = 12;
+
+// Clips made at once. Every clip in the making holds its float buffers (a theme also holds its notes),
+// so this bounds the start-up peak; it is enough for the two themes, which set the time, to run side by
+// side while the short effects share what is left.
+constexpr std::size_t kSynthesisWorkers = 4;
 
 }  // namespace
 
@@ -73,7 +86,8 @@ std::string SoundBank::AssetName(std::string_view name) {
 std::unique_ptr<Engine::AudioClip> SoundBank::Synthesize(std::string_view name) {
     for (const Entry& e : Entries())
         if (e.name == name)
-            return Engine::Synth::ToClip(std::string(name), e.recipe());
+            return Engine::AudioClip::FromPcm16(std::string(name), Engine::Synth::kSampleRate, 1,
+                                                Engine::AudioClip::ToPcm16(e.recipe()));
     return nullptr;
 }
 
@@ -90,13 +104,42 @@ int SoundBank::Register(Engine::AssetRegistry& registry) {
         missing.push_back(&e);
     }
     // Each recipe is a pure function of its own seed, so the clips are made side by side (the themes
-    // alone take most of a second one after the other) and added in the fixed order afterwards.
-    std::vector<std::future<std::unique_ptr<Engine::AudioClip>>> clips;
-    clips.reserve(missing.size());
-    for (const Entry* e : missing)
-        clips.push_back(std::async(std::launch::async, [e] { return Synthesize(e->name); }));
+    // alone take most of a second one after the other) by a few workers taking the next clip in turn,
+    // and added in the fixed order afterwards.
+    std::vector<std::size_t> order(missing.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&missing](std::size_t i) { return missing[i]->slow; });
+    std::vector<std::unique_ptr<Engine::AudioClip>> clips(missing.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
+            const std::size_t i = order[k];
+            clips[i] = Synthesize(missing[i]->name);
+        }
+    };
+    std::vector<std::future<void>> workers;
+    for (std::size_t w = 0; w < std::min(kSynthesisWorkers, missing.size()); ++w)
+        workers.push_back(std::async(std::launch::async, work));
+    // Every worker is waited for before the first failure is passed on, so none outlives the clips
+    // it writes into.
+    std::exception_ptr failure;
+    for (auto& worker : workers) {
+        try {
+            worker.get();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     for (std::size_t i = 0; i < missing.size(); ++i)
-        registry.Add<Engine::AudioClip>(AssetName(missing[i]->name), clips[i].get());
+        registry.Add<Engine::AudioClip>(AssetName(missing[i]->name), std::move(clips[i]));
+#if defined(__GLIBC__)
+    // The workers' float buffers are freed into their threads' heaps, which keep the pages resident
+    // for the rest of the run; handing them back keeps the synthesis scratch out of the peak footprint.
+    malloc_trim(0);
+#endif
     return static_cast<int>(missing.size());
 }
 

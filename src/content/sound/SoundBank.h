@@ -60,9 +60,11 @@ public:
     /// The registry name of a sound's clip ("Sounds/Wow").
     static std::string AssetName(std::string_view name);
 
-    /// Synthesises the clip of one name (named after it); null for a name the bank does not make.
+    /// Synthesises the clip of one name (named after it), stored as 16-bit samples; null for a name
+    /// the bank does not make.
     static std::unique_ptr<Engine::AudioClip> Synthesize(std::string_view name);
-    /// Synthesises every clip the registry does not hold yet and adds it; returns how many were added.
+    /// Synthesises every clip the registry does not hold yet, a few at a time, and adds them in the
+    /// bank's order; returns how many were added.
     /// Throws std::logic_error when a sound's registry name is taken by an asset that is not a clip.
     static int Register(Engine::AssetRegistry& registry);
     /// The registered clip of a name, null when it is not in the registry.

@@ -33,8 +33,8 @@ public:
         for (std::string_view name : SoundBank::AllNames()) {
             const Engine::AudioClip& clip = *Get(name);
             registry.Add(SoundBank::AssetName(name),
-                         std::make_unique<Engine::AudioClip>(clip.name(), clip.sampleRate(), clip.channels(),
-                                                             clip.samples()));
+                         Engine::AudioClip::FromPcm16(clip.name(), clip.sampleRate(), clip.channels(),
+                                                      clip.pcm16Samples()));
         }
     }
 

@@ -53,7 +53,8 @@ TEST(SoundBankTest, EveryClipIsCleanMonoSoundOfItsKindsLength) {
         EXPECT_EQ(clip->name(), name);
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->sampleRate(), Engine::AudioClip::kDefaultSampleRate);
-        const std::vector<float>& s = clip->samples();
+        EXPECT_EQ(clip->format(), Engine::SampleFormat::Pcm16) << "kept at half the memory of floats";
+        const std::vector<float> s = clip->DecodedSamples();
         ASSERT_FALSE(s.empty());
 
         double sum = 0.0;
@@ -65,7 +66,8 @@ TEST(SoundBankTest, EveryClipIsCleanMonoSoundOfItsKindsLength) {
             sum += x;
         }
         EXPECT_TRUE(finite);
-        EXPECT_LE(peak, 0.8f) << "headroom below full scale";
+        // A clip normalised to 0.8 may round up by up to half a 16-bit step when it is stored.
+        EXPECT_LE(peak, 0.8f + 0.5f / Engine::AudioClip::kPcm16FullScale) << "headroom below full scale";
         EXPECT_GE(peak, 0.3f) << "loud enough to be heard";
         EXPECT_LT(std::fabs(sum / static_cast<double>(s.size())), 0.005) << "no offset from zero";
 
@@ -90,7 +92,7 @@ TEST(SoundBankTest, EveryClipIsCleanMonoSoundOfItsKindsLength) {
 TEST(SoundBankTest, LoopsRunFromTheirEndIntoTheirStartWithoutAClick) {
     for (std::string_view name : {SoundBank::kEngineLoop, SoundBank::kMenuTheme, SoundBank::kGameTheme}) {
         SCOPED_TRACE(std::string(name));
-        const std::vector<float>& s = SoundBankCache::Get(name)->samples();
+        const std::vector<float> s = SoundBankCache::Get(name)->DecodedSamples();
         ASSERT_GT(s.size(), 256u);
         // The step across the seam must look like the steps around it.
         float local = 0.0f;
@@ -107,7 +109,7 @@ TEST(SoundBankTest, LoopsRunFromTheirEndIntoTheirStartWithoutAClick) {
 TEST(SoundBankTest, SynthesisGivesTheSameSamplesEveryTime) {
     for (std::string_view name : {SoundBank::kPig, SoundBank::kFireworks, SoundBank::kEngineLoop}) {
         SCOPED_TRACE(std::string(name));
-        EXPECT_EQ(SoundBank::Synthesize(name)->samples(), SoundBankCache::Get(name)->samples());
+        EXPECT_EQ(SoundBank::Synthesize(name)->pcm16Samples(), SoundBankCache::Get(name)->pcm16Samples());
     }
 }
 
@@ -122,7 +124,7 @@ TEST(SoundBankTest, RegisterAddsWhatIsMissingAndKeepsWhatIsThere) {
     Engine::AssetRegistry partial;
     const Engine::AudioClip& theme = *SoundBankCache::Get(SoundBank::kMenuTheme);
     partial.Add(SoundBank::AssetName(SoundBank::kMenuTheme),
-                std::make_unique<Engine::AudioClip>(theme.name(), theme.sampleRate(), 1, theme.samples()));
+                Engine::AudioClip::FromPcm16(theme.name(), theme.sampleRate(), 1, theme.pcm16Samples()));
     Engine::AudioClip* kept = SoundBank::Find(partial, SoundBank::kMenuTheme);
     EXPECT_EQ(SoundBank::Register(partial), static_cast<int>(SoundBank::AllNames().size()) - 1);
     EXPECT_EQ(SoundBank::Find(partial, SoundBank::kMenuTheme), kept);
@@ -152,10 +154,10 @@ TEST(SoundBankTest, WritesEveryClipAsAWavFileForListening) {
     for (std::string_view name : SoundBank::AllNames()) {
         const Engine::AudioClip& clip = *SoundBankCache::Get(name);
         const std::filesystem::path path = std::filesystem::path(dir) / (std::string(name) + ".wav");
-        ASSERT_TRUE(Testing::WavWriter::Write(path, clip.samples(), clip.sampleRate(), clip.channels()))
+        ASSERT_TRUE(Testing::WavWriter::Write(path, clip.DecodedSamples(), clip.sampleRate(), clip.channels()))
             << path;
         EXPECT_EQ(std::filesystem::file_size(path),
-                  Testing::WavWriter::kHeaderBytes + clip.samples().size() * sizeof(float))
+                  Testing::WavWriter::kHeaderBytes + clip.sampleCount() * sizeof(float))
             << path;
     }
 }

@@ -1,8 +1,11 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,86 @@ TEST_F(AudioMixerTest, TwoVoicesSumAndSoftClippingKeepsTheMixWithinRange) {
         mixer.MixHeadless(AudioMixer::kFadeFrames);
     }
     EXPECT_FLOAT_EQ(AudioMixer::SoftClip(0.5f), 0.5f);
+}
+
+TEST_F(AudioMixerTest, SixteenBitClipsMixLikeTheirFloatOriginalsWithinOneStep) {
+    struct Case {
+        const char* what;
+        int channels;
+        float pitch;
+        float volume;
+        bool mute;
+        bool loop;
+    };
+    const Case cases[] = {
+        {"plain", 1, 1.0f, 1.0f, false, false},   {"pitched down", 1, 0.73f, 1.0f, false, false},
+        {"pitched up, looping", 1, 1.9f, 0.8f, false, true},
+        {"quiet", 1, 1.0f, 0.3f, false, false},  {"muted", 1, 1.2f, 1.0f, true, true},
+        {"stereo, pitched", 2, 1.37f, 0.9f, false, true},
+    };
+    constexpr int kClipFrames = 4410;
+    constexpr int kMixFrames = 12000;
+    constexpr float kStep = 1.0f / AudioClip::kPcm16FullScale;
+    std::vector<float> wave(static_cast<std::size_t>(kClipFrames) * 2);
+    for (std::size_t i = 0; i < wave.size(); ++i)
+        wave[i] = 0.7f * static_cast<float>(std::sin(0.02 * static_cast<double>(i) + 1e-5 * static_cast<double>(i * i)));
+
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<float> samples(wave.begin(), wave.begin() + kClipFrames * c.channels);
+        std::vector<float> mixes[2];
+        for (int packed = 0; packed < 2; ++packed) {
+            const std::string name = "clip" + std::to_string(serial++);
+            AudioClip& clip =
+                packed ? runtime.assets().Add(name, AudioClip::FromPcm16(name, kRate, c.channels, AudioClip::ToPcm16(samples)))
+                       : runtime.assets().Add(name, std::make_unique<AudioClip>(name, kRate, c.channels, samples));
+            AudioSource& source = Source(&clip);
+            source.SetPitch(c.pitch);
+            source.SetVolume(c.volume);
+            source.SetMute(c.mute);
+            source.SetLoop(c.loop);
+            source.Play();
+            mixer.ClearCaptured();
+            MixInBlocks(kMixFrames, 735);
+            mixes[packed] = mixer.CapturedSamples();
+            EXPECT_EQ(source.isPlaying(), c.loop);
+            runtime.DestroyImmediate(source.gameObject());
+            mixer.MixHeadless(AudioMixer::kFadeFrames);
+        }
+        ASSERT_EQ(mixes[0].size(), mixes[1].size());
+        float difference = 0.0f;
+        for (std::size_t i = 0; i < mixes[0].size(); ++i)
+            difference = std::max(difference, std::fabs(mixes[0][i] - mixes[1][i]));
+        EXPECT_LE(difference, kStep);
+        const float peak = Peak(mixes[0], 0, mixes[0].size());
+        if (c.mute)
+            EXPECT_EQ(Peak(mixes[1], 0, mixes[1].size()), 0.0f);
+        else
+            EXPECT_GT(peak, 0.6f * c.volume) << "the case must be heard to show anything";
+    }
+}
+
+TEST_F(AudioMixerTest, TooLoudSynthesisStoredAsSixteenBitsPlaysAtFullScaleWithItsSign) {
+    struct Case {
+        float level;
+        float heard;
+    };
+    const Case cases[] = {{1.8f, AudioMixer::SoftClip(1.0f)}, {-7.0f, AudioMixer::SoftClip(-1.0f)},
+                          {0.5f, 16384.0f / AudioClip::kPcm16FullScale}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        const std::string name = "loud" + std::to_string(c.level);
+        AudioClip& clip = runtime.assets().Add(
+            name, AudioClip::FromPcm16(name, kRate, 1, AudioClip::ToPcm16(std::vector<float>(500, c.level))));
+        AudioSource& source = Source(&clip);
+        source.Play();
+        mixer.ClearCaptured();
+        mixer.MixHeadless(400);
+        for (float s : mixer.CapturedSamples()) ASSERT_FLOAT_EQ(s, c.heard);
+        runtime.DestroyImmediate(source.gameObject());
+        mixer.MixHeadless(AudioMixer::kFadeFrames);
+    }
 }
 
 TEST(AudioMixerSoftClipTest, LeavesQuietSamplesAloneAndBendsLoudOnesBelowOne) {

@@ -5,10 +5,12 @@
 
 #include "content/tiles/TileTemplates.h"
 #include "core/CollectableType.h"
+#include "core/GameEndedStatus.h"
 #include "core/LevelTask.h"
 #include "engine/core/Prefab.h"
 #include "level/CoinPatternSpawner.h"
 #include "level/TilingSystem.h"
+#include "objects/EndGameOnCollisionController.h"
 #include "objects/CollectableController.h"
 
 namespace Tamberlo::Testing {
@@ -55,6 +57,16 @@ int GuaranteedCoins(Engine::Runtime& runtime, Engine::GameObject& tile) {
         if (!pattern->objects.empty()) coins += fewest;
     }
     return coins;
+}
+
+std::optional<float> LengthToFinish(const std::vector<Engine::GameObject*>& tiles, const GameLevelData& level) {
+    for (Engine::GameObject* tile : tiles) {
+        if (!tile) continue;
+        for (const EndGameOnCollisionController* end : tile->GetComponentsInChildren<EndGameOnCollisionController>(true))
+            if (end->status == GameEndedStatus::PASSED)
+                return end->transform().position().x - level.vehicleStartPosition.x;
+    }
+    return std::nullopt;
 }
 
 float TaskTarget(const GameLevelData& level, LevelTaskType type, float fallback) {

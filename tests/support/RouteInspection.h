@@ -3,6 +3,7 @@
 // What the content tests read off built tiles and routes.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ int CountCoins(Engine::GameObject& root);
 /// Coins a player can be sure to meet on a tile: the dropped rows as they landed, plus the smallest
 /// arrangement of every random coin pattern (the one drawn at run time may be any of them).
 int GuaranteedCoins(Engine::Runtime& runtime, Engine::GameObject& tile);
+/// Metres from the level's vehicle start to the finish line on its built route tiles (the first finish
+/// found, in chain order); none when no tile holds one. Ground running on past the line is no route.
+std::optional<float> LengthToFinish(const std::vector<Engine::GameObject*>& tiles, const GameLevelData& level);
 /// The minimal value of the level's task of that type; fallback when the level has none.
 float TaskTarget(const GameLevelData& level, LevelTaskType type, float fallback = 0.0f);
 

@@ -6,11 +6,17 @@
 //     {
 //       "name": "E01_L01_Flat01",           episode code, "_L" and the two-digit layer, "_" and a free part
 //       "tileWidth": 24,                    metres, > 0 (not used on the sky layer, 05)
-//       "startYPosition": 0,                height of the left end above the tile's centre, metres (default
-//       0) "endYPosition": 0,                  height of the right end (default 0) "offsetScreenX": 1, metres
-//       before the view's edge at which a neighbour grows (default 1) "alwaysShown": false, never hide this
-//       route tile's elements (default false) "ground": {                         the tile's profile;
-//       required on route tiles, none on layer 05
+//       "startYPosition": 0,                height of the left end above the tile's centre, metres (default 0)
+//       "endYPosition": 0,                  height of the right end (default 0)
+//       "offsetScreenX": 1,                 metres before the view's edge at which a neighbour grows (default 1)
+//       "alwaysShown": false,               never hide this route tile's elements (default false)
+//       "runOut": 100,                      metres of flat ground going on past the right end at its height,
+//                                           drawn with the ground's look: route tiles only, > 0, at most 1000
+//                                           (default none); meant for the tile that ends a route. Its
+//                                           collider (the child "RunOut") comes on only once play has ended,
+//                                           so the run to the finish meets the same physics world as without
+//                                           it, while the vehicle rolling on after the end keeps its ground
+//       "ground": {                         the tile's profile; required on route tiles, none on layer 05
 //         "points": [[-12, 0], [12, 0]],    left to right from x = -w/2 to x = +w/2; a route profile ends at
 //                                           its start and end heights, a scenery profile ends where it starts
 //         "look": { ... }                   how it is drawn (below)
@@ -74,6 +80,7 @@
 #include "content/LevelCatalogueLoader.h"
 #include "content/art/SpriteLibrary.h"
 #include "content/objects/ObjectTemplates.h"
+#include "content/tiles/RunOutGround.h"
 #include "core/GameChannels.h"
 #include "core/GameEpisode.h"
 #include "engine/core/GameObject.h"
@@ -156,6 +163,7 @@ struct TileData {
     float endY = 0.0f;
     int offsetScreenX = 1;
     bool alwaysShown = false;
+    float runOut = 0.0f;  // metres
     bool hasGround = false;
     std::vector<glm::vec2> ground;
     Look look;
@@ -244,6 +252,7 @@ void AddDisc(GameObject& object, float radius, glm::vec4 color, int sortingOrder
 struct BuildContext {
     bool route = false;
     std::string tileName;
+    GameStateChannel* gameState = nullptr;
 };
 
 void BuildElements(GameObject& parent, const std::vector<Element>& elements, const BuildContext& context);
@@ -298,6 +307,26 @@ void BuildElements(GameObject& parent, const std::vector<Element>& elements, con
     for (const Element& element : elements) BuildElement(parent, element, context);
 }
 
+// The run-out continues the profile at its end height. The ghost vertices join it to the tile's own
+// ground from the start; they only shape contacts on the tile's last segment, past the finish line.
+void AddRunOut(GameObject& root, GameObject& ground, const TileData& tile, const BuildContext& context) {
+    const glm::vec2 end = tile.ground.back();
+    const std::vector<glm::vec2> points{end, {end.x + tile.runOut, end.y}};
+    GameObject& node = Node(root, TileTemplates::kRunOutNode);
+    node.SetTag(TileTemplates::kGroundTag);
+    node.SetLayer(Engine::LayerMask::Layer01);
+    auto& collider = node.AddComponent<Engine::EdgeCollider2D>();
+    collider.SetPoints(points);
+    collider.SetAdjacentStart(tile.ground[tile.ground.size() - 2]);
+    collider.SetEnabled(false);
+    if (auto* own = ground.GetComponent<Engine::EdgeCollider2D>())
+        own->SetAdjacentEnd(points.back());
+    AddTerrain(node, points, tile.look);
+    auto& runOut = node.AddComponent<RunOutGround>();
+    runOut.ground = &collider;
+    runOut.gameStateChannel = context.gameState;
+}
+
 void BuildTile(GameObject& root, const TileData& tile, const BuildContext& context) {
     root.SetLayer(Engine::LayerMask::Layer00 + tile.layer);
     if (tile.layer != kSkyLayer) {
@@ -308,8 +337,12 @@ void BuildTile(GameObject& root, const TileData& tile, const BuildContext& conte
         tiling.offsetScreenX = tile.offsetScreenX;
         tiling.alwaysShown = tile.alwaysShown;
     }
-    if (tile.hasGround)
-        AddGround(Node(root, TileTemplates::kGroundNode), tile.ground, tile.look, context.route);
+    if (tile.hasGround) {
+        GameObject& ground = Node(root, TileTemplates::kGroundNode);
+        AddGround(ground, tile.ground, tile.look, context.route);
+        if (tile.runOut > 0.0f && context.route)
+            AddRunOut(root, ground, tile, context);
+    }
     BuildElements(Node(root, "Deco"), tile.deco, context);
     GameObject& fixed = Node(root, "Fixed");
     BuildElements(fixed, tile.fixed, context);
@@ -377,7 +410,7 @@ private:
         if (!reader_.ExpectObject(node, "a tile"))
             return nullptr;
         reader_.CheckFields(node, {"name", "tileWidth", "startYPosition", "endYPosition", "offsetScreenX",
-                                   "alwaysShown", "ground", "deco", "fixed", "sets"});
+                                   "alwaysShown", "runOut", "ground", "deco", "fixed", "sets"});
         const auto name = reader_.Require<std::string>(node, "name");
         if (!name)
             return nullptr;
@@ -402,6 +435,7 @@ private:
         tile->endY = reader_.Optional<float>(node, "endYPosition", 0.0f);
         tile->offsetScreenX = reader_.Optional<std::int32_t>(node, "offsetScreenX", 1);
         tile->alwaysShown = reader_.Optional<bool>(node, "alwaysShown", false);
+        ReadRunOut(node, *tile);
         ReadTileGround(node, *tile);
         tile->deco = ReadElementList(node, "deco");
         tile->fixed = ReadElementList(node, "fixed");
@@ -422,6 +456,24 @@ private:
             }
         }
         return tile;
+    }
+
+    void ReadRunOut(const JsonNode& node, TileData& tile) {
+        if (!reader_.Field(node, "runOut"))
+            return;
+        const auto length = reader_.Require<float>(node, "runOut");
+        if (!length)
+            return;
+        if (tile.layer != kRouteLayer) {
+            reader_.ReportField(node, "runOut", "field \"runOut\" is only used on route tiles (layer 01)");
+        } else if (*length <= 0.0f) {
+            reader_.ReportField(node, "runOut", "field \"runOut\" must be above 0");
+        } else if (*length > kMaxTileWidth) {
+            reader_.ReportField(node, "runOut", "field \"runOut\" must not be above " +
+                                                    std::to_string(static_cast<int>(kMaxTileWidth)));
+        } else {
+            tile.runOut = *length;
+        }
     }
 
     void ReadTileGround(const JsonNode& node, TileData& tile) {
@@ -630,8 +682,12 @@ struct EpisodeTiles {
 class SpawnReader {
 public:
     SpawnReader(Engine::Runtime& runtime, SpawnData& spawnData, const std::vector<VehicleData*>& vehicles,
-                std::filesystem::path assetDir)
-        : runtime_(runtime), spawnData_(spawnData), vehicles_(vehicles), assetDir_(std::move(assetDir)) {}
+                std::filesystem::path assetDir, GameStateChannel* gameState)
+        : runtime_(runtime),
+          spawnData_(spawnData),
+          vehicles_(vehicles),
+          assetDir_(std::move(assetDir)),
+          gameState_(gameState) {}
 
     std::vector<std::string> Read() {
         spawnData_.commonPrefabs.clear();
@@ -835,6 +891,7 @@ private:
             BuildContext context;
             context.route = data->layer == kRouteLayer;
             context.tileName = name;
+            context.gameState = gameState_;
             const Engine::Prefab& prefab = runtime_.resources().Register(
                 TileTemplates::PrefabPath(name),
                 Engine::Prefab(name, [data, context](GameObject& root) { BuildTile(root, *data, context); }));
@@ -889,6 +946,7 @@ private:
     SpawnData& spawnData_;
     const std::vector<VehicleData*>& vehicles_;
     std::filesystem::path assetDir_;
+    GameStateChannel* gameState_ = nullptr;
     std::map<std::string, std::unique_ptr<TileFile>> files_;
     std::map<std::string, EpisodeTiles> episodes_;
     std::vector<std::string> fileProblems_;
@@ -919,11 +977,9 @@ void TileTemplates::Register(Engine::Runtime& runtime, const GameChannels& chann
 std::vector<std::string> TileTemplates::Load(Engine::Runtime& runtime, const GameChannels& channels,
                                              SpawnData& spawnData, const std::vector<VehicleData*>& vehicles,
                                              const std::filesystem::path& assetDir) {
-    // The tiles carry no channel users yet; the parameter keeps the registration entry points alike.
-    (void)channels;
     // Tiles draw their decoration from the sprite library; the art loader reports its own problems.
     SpriteLibrary::Install(runtime.assets());
-    return SpawnReader(runtime, spawnData, vehicles, assetDir).Read();
+    return SpawnReader(runtime, spawnData, vehicles, assetDir, channels.gameState).Read();
 }
 
 }  // namespace Tamberlo

@@ -23,6 +23,8 @@ public:
     static constexpr const char* kGroundTag = "Ground";
     /// Name of the child of a tile that holds its ground.
     static constexpr const char* kGroundNode = "Ground";
+    /// Name of the child of a tile that holds the ground going on past its right end ("runOut").
+    static constexpr const char* kRunOutNode = "RunOut";
 
     /// Resource path of the tile template with a name ("Tiles/E01_L01_Flat01").
     static std::string PrefabPath(std::string_view tileName);

@@ -58,6 +58,7 @@ using Testing::CountCoins;
 using Testing::GroundOf;
 using Testing::GuaranteedCoins;
 using Testing::Joined;
+using Testing::LengthToFinish;
 using Testing::RouteTiles;
 using Testing::TaskTarget;
 using Engine::LogLevel;
@@ -79,7 +80,7 @@ public:
 // What one built level holds, gathered once for all the checks below (building twenty scenes is slow).
 struct LevelSurvey {
     const GameLevelData* level = nullptr;
-    float length = 0.0f;      // metres
+    float length = 0.0f;      // metres from the vehicle's start to the finish line
     int coins = 0;            // coins the player is sure to meet
     int breakables = 0;
     int finishes = 0;
@@ -111,7 +112,6 @@ LevelSurvey Survey(const GameLevelData& level) {
             continue;
         }
         GameObject& tile = *tiles[i];
-        survey.length += tile.GetComponent<TilingSystem>()->tileWidth;
         survey.coins += GuaranteedCoins(content.runtime(), tile);
         survey.breakables += static_cast<int>(tile.GetComponentsInChildren<DamageableObjectController>(true).size());
         if (tile.transform().Find("Fixed/FinishLine")) ++survey.finishes;
@@ -139,6 +139,7 @@ LevelSurvey Survey(const GameLevelData& level) {
         if (!left->adjacentEnd() || !right->adjacentStart())
             survey.seamFaults.push_back("seam " + std::to_string(i) + " has no ghost vertices");
     }
+    survey.length = LengthToFinish(tiles, level).value_or(0.0f);
     const glm::vec3 startPosition = level.vehicleStartPosition;
     survey.startsAboveGround = static_cast<bool>(
         Engine::Physics2D::Of(content.runtime())

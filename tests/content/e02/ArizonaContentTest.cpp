@@ -57,6 +57,7 @@ using Testing::CountCoins;
 using Testing::GroundOf;
 using Testing::GuaranteedCoins;
 using Testing::Joined;
+using Testing::LengthToFinish;
 using Testing::RouteTiles;
 using Testing::TaskTarget;
 using Engine::LogLevel;
@@ -206,13 +207,11 @@ TEST(ArizonaContentTest, EveryLevelIsOneUnbrokenRouteWhoseTargetsCanBeMet) {
         content.test().Step(2);
 
         const std::vector<GameObject*> tiles = RouteTiles(content.runtime(), level->tileChainList.size());
-        float length = 0.0f;
         int coins = 0;
         int breakables = 0;
         std::map<EpisodeItemType, int> cups;
         for (std::size_t i = 0; i < tiles.size(); ++i) {
             ASSERT_NE(tiles[i], nullptr) << "tile " << i;
-            length += tiles[i]->GetComponent<TilingSystem>()->tileWidth;
             coins += GuaranteedCoins(content.runtime(), *tiles[i]);
             breakables += static_cast<int>(tiles[i]->GetComponentsInChildren<DamageableObjectController>(true).size());
             for (const CollectableController* item : tiles[i]->GetComponentsInChildren<CollectableController>(true))
@@ -228,6 +227,7 @@ TEST(ArizonaContentTest, EveryLevelIsOneUnbrokenRouteWhoseTargetsCanBeMet) {
             EXPECT_NEAR(end.y, start.y, 1e-3f) << "seam " << i;
             EXPECT_TRUE(left->adjacentEnd().has_value() && right->adjacentStart().has_value()) << "seam " << i;
         }
+        const float length = LengthToFinish(tiles, *level).value_or(0.0f);
         EXPECT_GE(length, kMinRouteLength);
         EXPECT_LE(length, kMaxRouteLength);
         EXPECT_LE(TaskTarget(*level, LevelTaskType::TASK_COLLECT_COINS), static_cast<float>(coins));

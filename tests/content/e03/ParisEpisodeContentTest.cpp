@@ -249,7 +249,7 @@ TEST_P(ParisLevelTest, RouteIsUnbrokenWinnableInLengthAndHoldsEnoughCoins) {
             if (end->status == GameEndedStatus::PASSED)
                 finishes.push_back(end->transform().position().x);
     ASSERT_EQ(finishes.size(), 1u);
-    const float length = finishes.front() - level->vehicleStartPosition.x;
+    const float length = Testing::LengthToFinish(tiles, *level).value_or(0.0f);
     EXPECT_GE(length, kMinRouteLength);
     EXPECT_LE(length, kMaxRouteLength);
 

@@ -1,6 +1,7 @@
 // The fourth episode's tiles and levels, loaded through the game's own loaders and laid out by the spawner.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,15 @@ using Testing::CountCoins;
 using Testing::GroundOf;
 using Testing::GuaranteedCoins;
 using Testing::Joined;
+using Testing::LengthToFinish;
 using Testing::RouteTiles;
 using Testing::TaskTarget;
 using Engine::LogLevel;
 
 constexpr float kMaxSlopeDegrees = 25.0f;  // what the small pickup climbs from a standing start
 constexpr float kPitDepth = 2.0f;          // below both ends of a tile, a profile point is part of a pit
+constexpr float kMinRouteLength = 60.0f;   // metres from the start to the finish line
+constexpr float kMaxRouteLength = 400.0f;  // metres
 
 class MiamiContent : public Testing::ContentRuntime {
 public:
@@ -135,6 +139,11 @@ TEST(MiamiEpisodeContentTest, EveryLevelJoinsItsTilesAndPlacesEnoughCoinsForItsT
             EXPECT_NEAR(end.x, start.x, 1e-3f) << "level " << level->levelNum << " seam " << i;
             EXPECT_NEAR(end.y, start.y, 1e-3f) << "level " << level->levelNum << " seam " << i;
         }
+
+        const std::optional<float> length = LengthToFinish(tiles, *level);
+        ASSERT_TRUE(length.has_value()) << "level " << level->levelNum << " has no finish line";
+        EXPECT_GE(*length, kMinRouteLength) << "level " << level->levelNum;
+        EXPECT_LE(*length, kMaxRouteLength) << "level " << level->levelNum;
 
         int coins = 0;
         for (GameObject* tile : tiles)

@@ -34,7 +34,13 @@ std::string ShortestOf(F value) {
     return text;
 }
 
-std::string Padded(double number, std::size_t width) {
+std::string Padded(const Localization::Argument& argument, std::size_t width) {
+    // Rounding to a whole number is only defined inside long long's range (and its negation one
+    // step inside); anything else is written as it is.
+    constexpr double kLimit = 9.0e18;
+    const double number = argument.number;
+    if (!(std::fabs(number) < kLimit))
+        return argument.text;
     const long long whole = std::llround(number);
     std::string digits = std::to_string(whole < 0 ? -whole : whole);
     if (digits.size() < width)
@@ -203,7 +209,7 @@ std::string Localization::FormatList(std::string_view text, std::span<const Argu
         } else if (pad.empty()) {
             out += args[index].text;
         } else if (AllZeros(pad) && args[index].numeric) {
-            out += Padded(args[index].number, pad.size());
+            out += Padded(args[index], pad.size());
         } else {
             Log::Warning(std::string(kLogPrefix) + "Format \"" + std::string(text) + "\" cannot apply " +
                          std::string(placeholder) + " to \"" + args[index].text + "\"");

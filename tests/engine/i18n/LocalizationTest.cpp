@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,6 +129,10 @@ TEST(LocalizationFormatTest, ReplacesPlaceholdersByTheirArguments) {
         {"{0:00}:{1:00}", {f(100.0f), f(0.0f)}, "100:00"},
         {"{0:000}", {i(7)}, "007"},
         {"{0:00}", {i(-5)}, "-05"},
+        {"{0:00}", {f(std::numeric_limits<float>::infinity())}, "Infinity"},
+        {"{0:00}", {f(-std::numeric_limits<float>::infinity())}, "-Infinity"},
+        {"{0:00}", {f(std::numeric_limits<float>::quiet_NaN())}, "NaN"},
+        {"{0:00}", {f(1.0e30f)}, Localization::Format("{0}", 1.0e30f)},
         {"{{0}} stays", {i(1)}, "{0} stays"},
         {"a }} b", {}, "a } b"},
         {"{name} and {0}", {i(3)}, "{name} and 3"},

@@ -17,8 +17,14 @@ release: deps
 play: release
 	./build/release/tamberlo
 
+# TEST_PRESET=asan runs the same suite in the sanitizer build instead (what CI does).
+TEST_PRESET ?= default
+ifeq ($(TEST_PRESET),asan)
+test: asan
+else
 test: build
 	ctest --preset default -j $(JOBS)
+endif
 
 validate: build
 	./build/default/tamberlo --validate

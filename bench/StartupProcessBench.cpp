@@ -1,8 +1,11 @@
 // The real executable started cold, ten times: the time to the menu screen (the promo skipped by a
 // store that has shown it often enough), the menu-to-level switch (from the tap on level 1 to the
 // start popup's play button), and the peak resident memory of a run through the menu and three
-// seconds of driving (the child's ru_maxrss, the VmHWM of its /proc status at exit). The moments
-// come from the input script's check lines read off the child's log as they arrive.
+// seconds of driving (the child's ru_maxrss, the VmHWM of its /proc status at exit). Resident memory
+// counts the mapped pages of shared libraries too (with Mesa's software renderer LLVM alone is about
+// 55 MB of them), so the peak of the process's own anonymous memory (RssAnon, sampled every 10 ms) is
+// reported beside it. The moments come from the input script's check lines read off the child's log
+// as they arrive.
 // Needs a display (`xvfb-run -a ./build/release/tamberlo_bench`); without one, or without the
 // `tamberlo` executable beside this one, it is skipped with a message.
 #include <benchmark/benchmark.h>
@@ -54,7 +57,23 @@ struct Launch {
     double menuMs = 0.0;    // start to the menu shown
     double switchMs = 0.0;  // tap on level 1 to the start popup
     double peakMb = 0.0;    // peak resident memory
+    double peakAnonMb = 0.0;  // peak anonymous resident memory (heap, stacks, driver buffers)
 };
+
+// RssAnon of a live process in MB, or 0 once it has gone.
+double AnonymousResidentMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "RssAnon:") {
+            double kb = 0.0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0.0;
+}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -97,6 +116,10 @@ Launch Run(const fs::path& binary, const fs::path& scratch) {
     std::string log;
     char buffer[4096];
     for (;;) {
+        pollfd readable{pipeFds[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, 10);
+        launch.peakAnonMb = std::max(launch.peakAnonMb, AnonymousResidentMb(child));
+        if (ready == 0) continue;
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
         if (n <= 0) break;
         const auto now = Clock::now();
@@ -138,7 +161,7 @@ void BM_ColdStartToMenuAndLevelSwitch(benchmark::State& state) {
         return;
     }
     const fs::path scratch = fs::temp_directory_path() / ("tamberlo-startup-bench-" + std::to_string(getpid()));
-    std::vector<double> menu, level, peak;
+    std::vector<double> menu, level, peak, peakAnon;
     for (auto _ : state) {
         for (int i = 0; i < kRuns; ++i) {
             const Launch launch = Run(binary, scratch);
@@ -150,12 +173,14 @@ void BM_ColdStartToMenuAndLevelSwitch(benchmark::State& state) {
             menu.push_back(launch.menuMs);
             level.push_back(launch.switchMs);
             peak.push_back(launch.peakMb);
+            peakAnon.push_back(launch.peakAnonMb);
         }
     }
     fs::remove_all(scratch);
     state.counters["menu_median_ms"] = Median(menu);
     state.counters["switch_median_ms"] = Median(level);
     state.counters["peak_rss_MB"] = *std::max_element(peak.begin(), peak.end());
+    state.counters["peak_anon_MB"] = *std::max_element(peakAnon.begin(), peakAnon.end());
     state.SetLabel(std::to_string(kRuns) + " cold starts; switch = tap on level 1 to the start popup, fades included");
 }
 BENCHMARK(BM_ColdStartToMenuAndLevelSwitch)->Unit(benchmark::kMillisecond)->Iterations(1);

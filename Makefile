@@ -52,7 +52,7 @@ fuzz: deps
 
 # The long soak: a thousand scene switches, half an hour of the monkey, two thousand kills.
 soak: build
-	TAMBERLO_SOAK=full ./build/default/tamberlo_tests --gtest_filter='SceneSwitchSoakTest.*:MonkeyTest.*:KillDuringPlayTest.*'
+	TAMBERLO_SOAK=full ./build/default/tamberlo_tests --gtest_filter='SceneSwitchSoakTest.*:MonkeyTest.*:WindowMonkeyTest.*:KillDuringPlayTest.*'
 
 clean:
 	rm -rf build

@@ -71,6 +71,8 @@ bool SdlApplication::Open() {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height, flags);
+    windowedWidth_ = options_.width;
+    windowedHeight_ = options_.height;
     if (!window_) {
         Fail(std::string("Could not open the window: ") + SDL_GetError());
         Close();
@@ -311,8 +313,16 @@ void SdlApplication::HandleEvent(const SDL_Event& event, Input* input) {
 void SdlApplication::SetFullscreen(bool fullscreen) {
     if (!window_)
         return;
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (fullscreen && !this->fullscreen())
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Could not change full screen: ") + SDL_GetError());
+        return;
+    }
+    // Without a window manager (a bare X server) nothing gives the window its size back when it
+    // leaves the desktop-sized mode, so it is set here; with one this asks for the size it restores.
+    if (!fullscreen && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
 bool SdlApplication::fullscreen() const {

@@ -119,6 +119,8 @@ private:
     bool focused_ = true;
     bool framePending_ = false;
     int deviceResets_ = 0;
+    int windowedWidth_ = 0;   // the window's size to come back to from full screen, points
+    int windowedHeight_ = 0;
 };
 
 }  // namespace Tamberlo::Engine

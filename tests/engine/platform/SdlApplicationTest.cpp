@@ -277,6 +277,11 @@ TEST_F(SdlApplicationTest, F11TogglesTheWholeDesktop) {
     EXPECT_TRUE(app->fullscreen()) << "holding the key does not flicker";
     app->SetFullscreen(false);
     EXPECT_FALSE(app->fullscreen());
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(app->window(), &width, &height);
+    EXPECT_EQ(width, kWidth) << "the window takes its own size back after the whole desktop";
+    EXPECT_EQ(height, kHeight);
 }
 
 TEST_F(SdlApplicationTest, DetachesSoTheRuntimeDrawsHeadlessAgain) {

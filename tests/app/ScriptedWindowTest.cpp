@@ -19,13 +19,12 @@
 
 #include "core/GameSettings.h"
 #include "ui/promo/AdController.h"
+#include "support/Xvfb.h"
 
 namespace Tamberlo {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 fs::path ArtefactDir() {
     if (const char* dir = std::getenv("TAMBERLO_ARTEFACTS"); dir && *dir) return dir;
@@ -70,7 +69,7 @@ protected:
                                  " --input-script " + scriptPath.string() + " --artefacts " + ArtefactDir().string() +
                                  " " + extraArgs + " >" + logPath.string() + " 2>&1";
         const std::string command =
-            HaveXvfb() ? "xvfb-run -a -s '-screen 0 1280x720x24' " + game : "SDL_VIDEODRIVER=offscreen " + game;
+            Testing::HaveXvfb() ? "xvfb-run -a -s '-screen 0 1280x720x24' " + game : "SDL_VIDEODRIVER=offscreen " + game;
         const int status = std::system(command.c_str());
         RunResult result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

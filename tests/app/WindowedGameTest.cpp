@@ -11,6 +11,7 @@
 
 #include "core/GameSettings.h"
 #include "ui/promo/AdController.h"
+#include "support/Xvfb.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::temp_directory_path() /
            ("tamberlo-window-" + std::to_string(::getpid()) + "-" + name);
 }
-
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 struct Pixel {
     int r, g, b;
@@ -37,7 +36,7 @@ TEST(WindowedGameTest, LevelStartedFromTheCommandLineIsDrawn) {
     const std::string game = std::string(TAMBERLO_BINARY) + " --data-dir " + dataDir.string() +
                              " --level E01-01 --frames 150 --screenshot " + shot.string() + " >/dev/null 2>&1";
     const std::string command =
-        HaveXvfb() ? "xvfb-run -a -s '-screen 0 1280x720x24' " + game : "SDL_VIDEODRIVER=offscreen " + game;
+        Tamberlo::Testing::HaveXvfb() ? "xvfb-run -a -s '-screen 0 1280x720x24' " + game : "SDL_VIDEODRIVER=offscreen " + game;
     const int status = std::system(command.c_str());
     ASSERT_EQ(status, 0) << command;
     ASSERT_TRUE(std::filesystem::exists(shot)) << command;

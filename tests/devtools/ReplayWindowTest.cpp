@@ -15,14 +15,13 @@
 #include "core/GameSettings.h"
 #include "devtools/ReplayFile.h"
 #include "ui/promo/AdController.h"
+#include "support/Xvfb.h"
 
 namespace {
 
 std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("tamberlo-replay-" + std::to_string(::getpid()) + "-" + name);
 }
-
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 struct Command {
     int status = -1;
@@ -54,7 +53,7 @@ TEST(ReplayWindowTest, WindowRunReplaysHeadlessToTheSameLine) {
     const std::string game = Game() + " --data-dir " + dataDir.string() + " --level E01-01 --autopilot --seed 3" +
                              " --record " + file.string() + " 2>/dev/null";
     const std::string command =
-        HaveXvfb() ? "xvfb-run -a -s '-screen 0 1280x720x24' " + game : "SDL_VIDEODRIVER=offscreen " + game;
+        Tamberlo::Testing::HaveXvfb() ? "xvfb-run -a -s '-screen 0 1280x720x24' " + game : "SDL_VIDEODRIVER=offscreen " + game;
     const Command window = Capture(command);
     ASSERT_EQ(window.status, 0) << command;
     ASSERT_NE(window.out.find("\"verdict\":\"WIN\""), std::string::npos) << window.out;

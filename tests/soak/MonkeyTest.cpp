@@ -24,6 +24,7 @@
 #include "engine/prefs/TempFolder.h"
 #include "presentation/SoundManager.h"
 #include "shell/SceneController.h"
+#include "soak/MonkeySeed.h"
 #include "soak/SoakLength.h"
 #include "support/GameHarness.h"
 
@@ -36,11 +37,6 @@ constexpr glm::vec2 kScreen{1920.0f, 1080.0f};
 constexpr int kFramesPerSecond = 60;
 constexpr std::uint32_t kDefaultSeed = 20261222;
 constexpr SDL_Keycode kKeys[] = {SDLK_RIGHT, SDLK_LEFT, SDLK_d, SDLK_a, SDLK_SPACE, SDLK_ESCAPE, SDLK_RETURN};
-
-std::uint32_t SeedFromEnvironment() {
-    const char* text = std::getenv("TAMBERLO_MONKEY_SEED");
-    return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : kDefaultSeed;
-}
 
 // The monkey's hands: which pointers and keys it holds, so that every press is released some time.
 class Monkey {
@@ -143,7 +139,7 @@ private:
 
 TEST(MonkeyTest, RandomPlayOnEveryScreenNeverLogsAnErrorAndLeavesAGoodStore) {
     const Testing::SoakLength length = Testing::SoakLength::FromEnvironment();
-    const std::uint32_t seed = SeedFromEnvironment();
+    const std::uint32_t seed = Testing::MonkeySeedFromEnvironment(kDefaultSeed);
     const int minutes = length.Pick(2, 3, 30);
     std::printf("monkey: %s run, %d minutes of game time, seed %u (TAMBERLO_MONKEY_SEED=%u repeats it)\n",
                 length.Name().c_str(), minutes, seed, seed);

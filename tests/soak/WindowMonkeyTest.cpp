@@ -22,8 +22,10 @@
 #include "engine/prefs/MemoryPlayerPrefs.h"
 #include "engine/prefs/PrefsFileFormat.h"
 #include "engine/prefs/TempFolder.h"
+#include "soak/MonkeySeed.h"
 #include "soak/SoakLength.h"
 #include "ui/promo/AdController.h"
+#include "support/Xvfb.h"
 
 namespace Tamberlo {
 namespace {
@@ -37,13 +39,6 @@ constexpr int kScreenWidth = 1920;
 // Escape is left to the headless monkey: on the episode screen it opens the quit popup, and a random
 // tap on its button would end the run before the script does.
 const char* const kKeys[] = {"Right", "Left", "D", "A", "Space", "Return", "M"};
-
-std::uint32_t SeedFromEnvironment() {
-    const char* text = std::getenv("TAMBERLO_MONKEY_SEED");
-    return text && *text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : kDefaultSeed;
-}
-
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 int PngWidth(const fs::path& png) {
     cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
@@ -89,9 +84,9 @@ std::string MonkeyScript(std::uint32_t seed, int steps, std::vector<int>& expect
 }
 
 TEST(WindowMonkeyTest, RandomInputInAWindowTogglingFullScreenNeverLogsAnErrorAndLeavesAGoodStore) {
-    if (!HaveXvfb()) GTEST_SKIP() << "needs xvfb-run: full screen under SDL's offscreen driver has no screen size";
+    if (!Testing::HaveXvfb()) GTEST_SKIP() << "needs xvfb-run: full screen under SDL's offscreen driver has no screen size";
     const Testing::SoakLength length = Testing::SoakLength::FromEnvironment();
-    const std::uint32_t seed = SeedFromEnvironment();
+    const std::uint32_t seed = Testing::MonkeySeedFromEnvironment(kDefaultSeed);
     const int steps = length.Pick(100, 200, 6000);
     std::printf("window monkey: %s run, %d steps, seed %u (TAMBERLO_MONKEY_SEED=%u repeats it)\n",
                 length.Name().c_str(), steps, seed, seed);

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string_view>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "core/EvolutionChannel.h"
 #include "core/GameController.h"
 #include "engine/core/GameObject.h"
@@ -21,18 +19,7 @@ namespace {
 // The wrap across 0/360 is recognised only when both angles lie this close to it, in degrees.
 constexpr float kWrapBand = 10.0f;
 constexpr std::string_view kFlipSound = "Wow";
-// Rounding leaves angles that are really 0 just below 360; they read as 0, as the transform's do.
-constexpr float kFullTurnSnapDegrees = 1e-4f;
 }  // namespace
-
-float VehicleEvolutionController::LocalAngleZ(const Engine::Transform& node) {
-    float degrees = std::fmod(glm::degrees(glm::roll(node.localRotation())), 360.0f);
-    if (degrees < 0.0f)
-        degrees += 360.0f;
-    if (degrees >= 360.0f - kFullTurnSnapDegrees || degrees == 0.0f)
-        degrees = 0.0f;
-    return degrees;
-}
 
 void VehicleEvolutionController::OnCreate() {
     ready = false;
@@ -74,7 +61,7 @@ void VehicleEvolutionController::OnUpdate() {
 }
 
 void VehicleEvolutionController::Accumulate() {
-    const float angle = LocalAngleZ(transform());
+    const float angle = transform().localAngleZ();
     currentZRotation = angle;
     deltaZRotation = angle - previousZRotation;
     if (angle < kWrapBand && angle >= 0.0f && previousZRotation > 360.0f - kWrapBand) {

@@ -57,10 +57,6 @@ public:
     /// Reports a batch of front flips if the vehicle is moving on both axes; otherwise drops it.
     void ReportFrontFlips(int amount);
 
-    /// The angle of node's local rotation about Z, degrees 0..360: exactly localEulerAngles().z,
-    /// without the two other angles a side view never turns through.
-    static float LocalAngleZ(const Engine::Transform& node);
-
     /// Resets the angles and, in the game scene, arms detection after kArmDelaySeconds.
     void OnCreate() override;
     /// Follows the chassis' angle and reports batches whose second has passed, only in STATE_PLAY.

@@ -133,6 +133,10 @@ void Transform::SetEulerAngles(glm::vec3 degrees) {
     SetRotation(FromEulerDegrees(degrees));
 }
 
+float Transform::localAngleZ() const {
+    return WrapDegrees(glm::degrees(glm::roll(localRotation())));
+}
+
 float Transform::angleZ() const {
     return WrapDegrees(glm::degrees(glm::roll(rotation())));
 }

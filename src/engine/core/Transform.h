@@ -43,6 +43,9 @@ public:
     /// Local rotation as Euler angles in degrees (x, y, z), each in 0..360.
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
+    /// The angle about Z of the local rotation, in degrees, 0..360: exactly localEulerAngles().z
+    /// without the two other angles a side view never turns through.
+    float localAngleZ() const;
 
     /// World position.
     glm::vec3 position() const;

@@ -235,6 +235,28 @@ TEST(TransformTest, AnglesAreDegreesFromZeroToBelow360) {
     ExpectNear(tr.localEulerAngles(), {30.0f, 40.0f, 50.0f}, 1e-3f);
 }
 
+TEST(TransformTest, LocalAngleZIsExactlyTheZOfTheLocalEulerAngles) {
+    TestRuntime t;
+    Transform& parent = t.CreateObject("Parent").transform();
+    parent.SetEulerAngles({0.0f, 0.0f, 33.0f});
+    Transform& node = t.CreateObject("Node").transform();
+    node.SetParent(&parent, false);
+    // Whole turns, both signs, the wrap at 0/360 and the rounding just below a full turn.
+    const float degrees[] = {0.0f,    1e-6f,  -1e-6f, -5e-5f,  0.5f,    45.0f,  89.999f, 90.0f,
+                             135.0f,  179.99f, 180.0f, 180.01f, 270.0f,  359.9f, 359.99995f, 360.0f,
+                             -0.25f,  -90.0f, -179.0f, -359.0f, 719.5f, 1234.5f, -1e4f,   3.14159f};
+    for (float d : degrees) {
+        node.SetLocalEulerAngles({0.0f, 0.0f, d});
+        EXPECT_EQ(node.localAngleZ(), node.localEulerAngles().z) << d;
+    }
+    // Rotations built by physics arrive as quaternions, not angles.
+    for (float d : degrees) {
+        node.SetLocalRotation(glm::normalize(glm::angleAxis(glm::radians(d), glm::vec3(0.0f, 0.0f, 1.0f)) *
+                                             glm::quat(1.0f, 1e-7f, 0.0f, 1e-7f)));
+        EXPECT_EQ(node.localAngleZ(), node.localEulerAngles().z) << d;
+    }
+}
+
 TEST(TransformTest, RotateZTurnsInWorldSpaceUnderATurnedParent) {
     TestRuntime t;
     GameObject& parent = t.CreateObject("Parent");

@@ -17,17 +17,15 @@ namespace {
 
 constexpr int kSize = 16;
 
-// SDL's software renderer on a plain surface: real SDL drawing without a window or a display.
-class SdlRenderBackendTest : public ::testing::Test {
+// SDL's software renderer on a plain square surface: real SDL drawing without a window or a display.
+class SoftwareTargetTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    void Open(int size) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(surface_, nullptr) << SDL_GetError();
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         backend_ = std::make_unique<SdlRenderBackend>(renderer_);
-        backend_->BeginFrame();
-        backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
     }
     void TearDown() override {
         backend_.reset();
@@ -35,6 +33,20 @@ protected:
             SDL_DestroyRenderer(renderer_);
         if (surface_)
             SDL_FreeSurface(surface_);
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend_;
+};
+
+class SdlRenderBackendTest : public SoftwareTargetTest {
+protected:
+    void SetUp() override {
+        Open(kSize);
+        ASSERT_TRUE(backend_);
+        backend_->BeginFrame();
+        backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
     }
 
     // The pixel at (x, y) as 0..255 RGB once every held draw is done.
@@ -52,10 +64,6 @@ protected:
         for (int i = 0; i < 4; ++i) bytes.insert(bytes.end(), rgba.begin(), rgba.end());
         return backend_->CreateTexture({2, 2}, bytes);
     }
-
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRenderBackend> backend_;
 };
 
 void ExpectColor(std::array<int, 3> actual, std::array<int, 3> expected, const char* what) {
@@ -282,27 +290,14 @@ TEST_F(SdlRenderBackendTest, AnOpaqueBandFromAnEdgeClipsWhatIsUnderIt) {
 }
 
 // A target large enough for a quad to be drawn as its texture's pieces.
-class SdlRenderBackendPiecesTest : public ::testing::Test {
+class SdlRenderBackendPiecesTest : public SoftwareTargetTest {
 protected:
     static constexpr int kTarget = 96;
     // Drawn one texel to a pixel: SDL's software renderer filters an upright quad linearly but
     // samples triangles at the nearest texel, which agree only there.
     static constexpr int kTexels = kTarget;
 
-    void SetUp() override {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kTarget, kTarget, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        backend_ = std::make_unique<SdlRenderBackend>(renderer_);
-    }
-    void TearDown() override {
-        backend_.reset();
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
-        if (surface_)
-            SDL_FreeSurface(surface_);
-    }
+    void SetUp() override { Open(kTarget); }
 
     // A texture of kTexels square whose alpha comes from alphaAt over blocks of 4x4 texels, all of
     // one loud colour, which would show where transparent texels were written unblended.
@@ -341,10 +336,6 @@ protected:
             << SDL_GetError();
         return pixels;
     }
-
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRenderBackend> backend_;
 };
 
 TEST_F(SdlRenderBackendPiecesTest, PiecesGiveThePixelsOfTheWholeTexture) {

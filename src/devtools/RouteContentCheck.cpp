@@ -98,6 +98,7 @@ struct TileFacts {
     double startY = 0.0;
     double endY = 0.0;
     double width = 0.0;
+    bool runOut = false;  // flat ground goes on past the tile's right end
     Contents fixed;
     std::map<std::string, std::pair<bool, Contents>> sets;  // name -> (shown by default, contents)
 };
@@ -143,6 +144,7 @@ public:
             data.startY = NumberMember(tile, "startYPosition").value_or(0.0);
             data.endY = NumberMember(tile, "endYPosition").value_or(0.0);
             data.width = std::max(0.0, NumberMember(tile, "tileWidth").value_or(0.0));
+            data.runOut = NumberMember(tile, "runOut").value_or(0.0) > 0.0;
             const bool route = name->find("_L01_") == 3;
             if (const json* ground = Member(tile, "ground"); route && ground != nullptr) {
                 if (const json* points = Member(*ground, "points"); points && HasLip(*points, 1.0, 1.0))
@@ -468,6 +470,10 @@ private:
                 continue;
             }
             CheckHeights(document, entry, path, *name, *facts, previousEnd);
+            if (facts->runOut && i + 1 < chain->size())
+                Report(document, path / "tileName",
+                       "tile " + Quoted(*name) +
+                           " runs on past its end (runOut) but is not the last tile of the route");
             if (i > 0 && i + 1 < chain->size())
                 between += facts->width;
             route.Add(facts->fixed);

@@ -19,7 +19,8 @@ namespace Tamberlo {
 /// arrangement of each coin pattern); a flip target no larger than kFlipsPerJump times the jumps of the
 /// route; the star thresholds of those tasks no larger than the same counts; a time limit no shorter than
 /// the fastest vehicle needs, at its wheels' top speed, for the tiles between the start and the finish
-/// tile; a secure-delivery task only when a transportable vehicle and a load exist.
+/// tile; a secure-delivery task only when a transportable vehicle and a load exist; a tile with run-out
+/// ground only as the last of the chain (elsewhere its flat ground would cut through the tiles after it).
 ///
 /// A jump is a solid ground profile shown on a tile (the tile's ground, or a ground element of it or of
 /// one of its shown sets) with a lip: a point where the ground turns downward by kLipDegrees or more

@@ -140,7 +140,7 @@ public:
                "[1, 0]]]}]}]},\n" +
                "{\"name\": \"E01_L01_Hill\", \"tileWidth\": 10, \"endYPosition\": 2, "
                "\"ground\": {\"points\": [[-5, 0], [5, 2]]}},\n" +
-               "{\"name\": \"E01_L01_Finish\", \"tileWidth\": 10, " + flat +
+               "{\"name\": \"E01_L01_Finish\", \"tileWidth\": 10, \"runOut\": 60, " + flat +
                ", \"fixed\": [{\"type\": \"template\", \"path\": \"Objects/Finish\"}]}\n" + "]}\n";
     }
 

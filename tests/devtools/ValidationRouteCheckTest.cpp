@@ -172,6 +172,11 @@ std::vector<Case> Cases() {
                "[" + start + ", " + Entry(1, "E02_L01_Hill", "\"startYPosition\": 0, \"endYPosition\": 2") + "]"),
          nullptr,
          {{Where::Levels, "1, \"starOne", 0, "a flip target of 1 but the route has 0 jumps (at most 2 flips a jump)"}}},
+        {"a run-out tile before the end of the route",
+         Level(2, coins5, "[" + start + ", " + flat + ", " + Entry(2, "E02_L01_Finish") + ", " + kicker + "]"),
+         nullptr,
+         {{Where::Levels, "\"E02_L01_Finish\"", 1,
+           "tile \"E02_L01_Finish\" runs on past its end (runOut) but is not the last tile of the route"}}},
         {"a delivery with no transportable vehicle",
          Level(2, "{\"taskType\": \"TASK_SECURE_DELIVERY\"}", route(flat, kicker)),
          [](const ValidationFixture& f) {

@@ -19,6 +19,7 @@
 #include "sandbox/CarController.h"
 #include "sandbox/WheelController.h"
 #include "vehicle/VehicleData.h"
+#include "content/TemplateParts.h"
 
 namespace Tamberlo {
 
@@ -42,21 +43,12 @@ const Engine::Sprite* ArtByFile(const SpriteLibrary* library, std::string_view f
     return nullptr;
 }
 
-GameObject& Child(GameObject& parent, const char* name, glm::vec2 localPosition) {
-    GameObject& child = parent.scene().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.transform().SetLocalPosition({localPosition, 0.0f});
-    child.SetTag(parent.tag());
-    child.SetLayer(parent.layer());
-    return child;
+GameObject& Child(GameObject& parent, const std::string& name, glm::vec2 localPosition) {
+    return TemplateParts::Child(parent, name, localPosition, true);
 }
 
 void AddArt(GameObject& object, const Engine::Sprite* sprite, int sortingOrder) {
-    if (!sprite)
-        return;
-    auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
-    renderer.sprite = sprite;
-    renderer.sortingOrder = sortingOrder;
+    TemplateParts::AddArt(object, sprite, sortingOrder);
 }
 
 Engine::WheelJoint2D& BuildWheel(GameObject& root, const char* name, const VehicleWheelBody& wheel, bool front,

@@ -17,6 +17,7 @@
 #include "objects/contact/Collision2DForceController.h"
 #include "objects/damage/DamageableObjectController.h"
 #include "objects/damage/DelayedDestroyController.h"
+#include "content/TemplateParts.h"
 
 namespace Tamberlo {
 
@@ -105,11 +106,7 @@ const Engine::Sprite* Art(const SpriteLibrary* library, const char* name) {
 }
 
 GameObject& Child(GameObject& parent, const std::string& name, glm::vec2 localPosition) {
-    GameObject& child = parent.scene().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.transform().SetLocalPosition({localPosition, 0.0f});
-    child.SetLayer(parent.layer());
-    return child;
+    return TemplateParts::Child(parent, name, localPosition, false);
 }
 
 void AddArt(GameObject& object, const Engine::Sprite* sprite, int sortingOrder) {

@@ -40,6 +40,7 @@
 #include "objects/contact/SimpleRotate.h"
 #include "objects/contact/SwitchController.h"
 #include "objects/contact/VoidInvokeOnCollisionController.h"
+#include "content/TemplateParts.h"
 
 namespace Tamberlo {
 
@@ -73,11 +74,7 @@ const Engine::Sprite* Art(Engine::Runtime& runtime, const std::string& name, glm
 }
 
 GameObject& Child(GameObject& parent, const std::string& name, glm::vec2 localPosition) {
-    GameObject& child = parent.scene().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.transform().SetLocalPosition({localPosition, 0.0f});
-    child.SetLayer(parent.layer());
-    return child;
+    return TemplateParts::Child(parent, name, localPosition, false);
 }
 
 Engine::SpriteRenderer& AddArt(GameObject& object, const Engine::Sprite* sprite, int sortingOrder = kSortingOrder) {

@@ -25,6 +25,7 @@
 #include "objects/FlipCoinRewardController.h"
 #include "objects/ItemColliderController.h"
 #include "objects/WinFireworksController.h"
+#include "content/TemplateParts.h"
 
 namespace Tamberlo {
 
@@ -88,11 +89,7 @@ const Engine::Sprite* ObjectArt(Engine::Runtime& runtime, const std::string& fil
 }
 
 GameObject& Child(GameObject& parent, const std::string& name, glm::vec2 localPosition) {
-    GameObject& child = parent.scene().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.transform().SetLocalPosition({localPosition, 0.0f});
-    child.SetLayer(parent.layer());
-    return child;
+    return TemplateParts::Child(parent, name, localPosition, false);
 }
 
 void AddArt(GameObject& object, const Engine::Sprite* sprite) {

@@ -26,6 +26,7 @@
 #include "vehicle/police/EnemyVehicleColliderController.h"
 #include "vehicle/police/EnemyVehicleController.h"
 #include "vehicle/police/PoliceChaseOnCollisionController.h"
+#include "content/TemplateParts.h"
 
 namespace Tamberlo {
 
@@ -115,20 +116,11 @@ Engine::PhysicsMaterial2D* TyreMaterial(Engine::Runtime& runtime) {
 }
 
 GameObject& Child(GameObject& parent, const std::string& name, glm::vec2 localPosition) {
-    GameObject& child = parent.scene().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.transform().SetLocalPosition({localPosition, 0.0f});
-    child.SetTag(parent.tag());
-    child.SetLayer(parent.layer());
-    return child;
+    return TemplateParts::Child(parent, name, localPosition, true);
 }
 
 void AddArt(GameObject& object, const Engine::Sprite* sprite, int sortingOrder = 0) {
-    if (!sprite)
-        return;
-    auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
-    renderer.sprite = sprite;
-    renderer.sortingOrder = sortingOrder;
+    TemplateParts::AddArt(object, sprite, sortingOrder);
 }
 
 Engine::WheelJoint2D& BuildWheel(GameObject& root, const char* name, glm::vec2 at, const PoliceArt& art,

@@ -34,6 +34,7 @@
 #include "vehicle/effects/VehicleDriverController.h"
 #include "vehicle/effects/VehicleExhaustController.h"
 #include "vehicle/effects/VehicleEyeController.h"
+#include "content/TemplateParts.h"
 
 namespace Tamberlo {
 
@@ -97,20 +98,11 @@ const Engine::Sprite* FindArt(Engine::Runtime& runtime, const std::string& file,
 }
 
 GameObject& Child(GameObject& parent, const std::string& name, glm::vec2 localPosition) {
-    GameObject& child = parent.scene().CreateGameObject(name);
-    child.transform().SetParent(&parent.transform(), false);
-    child.transform().SetLocalPosition({localPosition, 0.0f});
-    child.SetTag(parent.tag());
-    child.SetLayer(parent.layer());
-    return child;
+    return TemplateParts::Child(parent, name, localPosition, true);
 }
 
 void AddArt(GameObject& object, const Engine::Sprite* sprite, int sortingOrder = 0) {
-    if (!sprite)
-        return;
-    auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
-    renderer.sprite = sprite;
-    renderer.sortingOrder = sortingOrder;
+    TemplateParts::AddArt(object, sprite, sortingOrder);
 }
 
 void BuildBoostFlame(GameObject& root, const VehicleBodyData& body, VehicleController& controller) {

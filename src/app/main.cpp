@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "content/LevelCatalogueLoader.h"
 #include <memory>
 
@@ -21,6 +25,19 @@
 #include "shell/AppOptions.h"
 
 namespace {
+
+// glibc raises its mmap threshold each time a large block is freed, after which pixel buffers,
+// textures and sound scratch come from the heap and their pages stay with the process when they
+// are freed. A fixed threshold keeps large blocks in their own mappings, which go back to the
+// system on free; one spare arena keeps the renderer's and the sound workers' threads from each
+// pinning a heap of their own.
+void KeepLargeBlocksReturnable() {
+#if defined(__GLIBC__)
+    constexpr int kLargeBlockBytes = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
 
 std::filesystem::path AssetDir(const Tamberlo::AppOptions& options) {
     if (!options.assetDir.empty()) return options.assetDir;
@@ -182,6 +199,7 @@ int RunLevelsDoc(const Tamberlo::AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepLargeBlocksReturnable();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = Tamberlo::AppOptions::Parse(args, error);

@@ -29,9 +29,25 @@ Font* FontCache::Get(FontStyle style, int pixelSize) {
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         // A failed open is kept too, so a missing file is reported once rather than every frame.
-        it = fonts_.emplace(key, std::make_unique<Font>(path(style), pixelSize)).first;
+        it = fonts_.emplace(key, Entry{std::make_unique<Font>(path(style), pixelSize)}).first;
     }
-    return it->second->valid() ? it->second.get() : nullptr;
+    it->second.lastUsedFrame = frame_;
+    return it->second.font->valid() ? it->second.font.get() : nullptr;
+}
+
+void FontCache::EndFrame() {
+    // A label growing or shrinking asks for a new size every frame; each open face holds its
+    // tables and glyph cache, so the sizes it has passed through are closed once it has settled.
+    // Failed opens hold nothing and stay, so that their error is not logged again.
+    std::erase_if(fonts_, [this](const auto& entry) {
+        return entry.second.font->valid() && frame_ - entry.second.lastUsedFrame > kUnusedFrames;
+    });
+    ++frame_;
+}
+
+int FontCache::openCount() const {
+    return static_cast<int>(
+        std::count_if(fonts_.begin(), fonts_.end(), [](const auto& entry) { return entry.second.font->valid(); }));
 }
 
 void FontCache::SetPath(FontStyle style, std::string path) {

@@ -22,6 +22,8 @@ class TextRenderer {
 public:
     /// Frames a text texture may go undrawn before EndFrame frees it.
     static constexpr int kUnusedFrames = 120;
+    /// Frames a text texture may go undrawn while the same text is drawn at another size.
+    static constexpr int kSupersededFrames = 2;
 
     /// Draws with fonts from fonts on backend; both must outlive it.
     TextRenderer(FontCache& fonts, RenderBackend& backend) : fonts_(fonts), backend_(backend) {}
@@ -44,7 +46,9 @@ public:
     void Draw(std::string_view richText, int pixelSize, glm::vec4 color, glm::vec2 topLeft,
               FontStyle style = FontStyle::Regular, int maxWidth = 0);
 
-    /// Ends a frame: frees the textures of texts not drawn for kUnusedFrames.
+    /// Ends a frame: frees the textures of texts not drawn for kUnusedFrames, and those not drawn
+    /// for kSupersededFrames while their text was drawn this frame at another size; then ends the
+    /// frame of the font cache.
     void EndFrame();
     /// Frees every texture.
     void Clear();

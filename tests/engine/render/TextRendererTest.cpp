@@ -28,6 +28,12 @@ protected:
         return count;
     }
 
+    // Lets every face close, so the next text opens its font anew.
+    void EndFontFrames() {
+        for (int i = 0; i <= FontCache::kUnusedFrames; ++i) fonts.EndFrame();
+        ASSERT_EQ(fonts.openCount(), 0);
+    }
+
     FontCache fonts;
     PixelKeepingBackend backend;
     TextRenderer text{fonts, backend};
@@ -92,6 +98,47 @@ TEST_F(TextRendererTest, TextsNotDrawnForAWhileAreFreed) {
     }
     EXPECT_EQ(text.size(), 1);
     EXPECT_EQ(backend.textureCount(), 1);
+}
+
+TEST_F(TextRendererTest, ALabelChangingSizeEveryFrameKeepsOnlyItsLatestSizes) {
+    // A popup growing in: the same text at a new size each frame.
+    for (int size = 20; size < 60; ++size) {
+        ASSERT_NE(text.Texture("LEVEL", size, {1, 1, 1}).handle, 0u);
+        text.EndFrame();
+        EXPECT_LE(text.size(), TextRenderer::kSupersededFrames + 1) << "at size " << size;
+    }
+    EXPECT_EQ(backend.textureCount(), text.size()) << "every dropped texture is freed on the back end";
+    EXPECT_LE(fonts.openCount(), FontCache::kUnusedFrames + 1) << "the sizes passed are closed too";
+}
+
+TEST_F(TextRendererTest, TheSameTextDrawnAtTwoSizesEveryFrameKeepsBoth) {
+    const TextureHandle big = text.Texture("1", 60, {1, 1, 1}).handle;
+    const TextureHandle small = text.Texture("1", 20, {1, 1, 1}).handle;
+    for (int frame = 0; frame < TextRenderer::kUnusedFrames; ++frame) {
+        EXPECT_EQ(text.Texture("1", 60, {1, 1, 1}).handle, big);
+        // Drawn every other frame, like a blinking hint beside a steady counter.
+        if (frame % 2 == 0) {
+            EXPECT_EQ(text.Texture("1", 20, {1, 1, 1}).handle, small) << "frame " << frame;
+        }
+        text.EndFrame();
+    }
+    EXPECT_EQ(text.size(), 2);
+}
+
+TEST_F(TextRendererTest, ASizeDroppedAndAskedForAgainIsRebuiltWithTheSamePixels) {
+    const TextureInfo first = text.Texture("Goals", 32, {1, 0.5f, 0});
+    const RgbaImage before = backend.images.at(first.handle);
+    for (int frame = 0; frame <= TextRenderer::kSupersededFrames + 1; ++frame) {
+        text.Texture("Goals", 33, {1, 0.5f, 0});
+        text.EndFrame();
+    }
+    ASSERT_EQ(text.size(), 1) << "the old size went while the new one was drawn";
+    EndFontFrames();
+    const TextureInfo again = text.Texture("Goals", 32, {1, 0.5f, 0});
+    ASSERT_NE(again.handle, 0u);
+    EXPECT_NE(again.handle, first.handle);
+    EXPECT_EQ(again.size, first.size);
+    EXPECT_EQ(backend.images.at(again.handle).bytes(), before.bytes());
 }
 
 TEST_F(TextRendererTest, AMissingFontIsReportedAndDrawsNothing) {

@@ -18,6 +18,7 @@
 #include "devtools/LevelId.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/prefs/MemoryPlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
@@ -61,6 +62,8 @@ struct LongLevel {
         loop->StepUntil([&] { return runtime->scenes().sceneCount() == 2; }, 600);
         loop->StepUntil([&] { return DirectLevelStart::Request(*LevelId::Parse("E01-01"), std::nullopt); }, 600);
         loop->StepUntil([] { return GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY; }, 600);
+        // The start popup holds the game clock at 0; without this the frames would step no physics.
+        runtime->time().SetTimeScale(1.0f);
         GameController::Instance->StartGame();
         // Past the start: the first tiles' contents are built as they come into view.
         Frame(kFramesBeforeTiming);
@@ -78,20 +81,42 @@ struct LongLevel {
     }
 };
 
+// What the world holds after the timed frames: with far tiles hidden, none of it grows with the route.
+struct WorldCensus {
+    double bodies = 0;
+    double awakeBodies = 0;
+    double touchingContacts = 0;
+
+    void Add(b2World& world) {
+        for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+            bodies += 1;
+            if (body->IsAwake() && body->GetType() != b2_staticBody) awakeBodies += 1;
+        }
+        for (const b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext())
+            if (contact->IsTouching()) touchingContacts += 1;
+    }
+};
+
 // Five seconds of driving from the start: both routes are still ahead of the vehicle.
 void BM_RouteOfTiles(benchmark::State& state) {
     const int flatTiles = static_cast<int>(state.range(0));
+    WorldCensus census;
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<LongLevel>(flatTiles);
         state.ResumeTiming();
         level->Frame(kFramesTimed);
         state.PauseTiming();
+        census.Add(Engine::Physics2D::Of(*level->runtime).world());
         level.reset();
         state.ResumeTiming();
     }
     state.counters["frame_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFramesTimed,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["bodies"] = census.bodies / runs;
+    state.counters["awake_bodies"] = census.awakeBodies / runs;
+    state.counters["touching_contacts"] = census.touchingContacts / runs;
     state.SetLabel(std::to_string(flatTiles + 2) + " route tiles, 5 s of driving");
 }
 BENCHMARK(BM_RouteOfTiles)->Arg(4)->Arg(58)->Unit(benchmark::kMillisecond)->Iterations(3);

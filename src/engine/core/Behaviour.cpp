@@ -11,14 +11,6 @@
 
 namespace Tamberlo::Engine {
 
-namespace {
-Routine InvokeAfter(float delaySeconds, std::function<void()> fn) {
-    co_await Wait::Seconds(delaySeconds);
-    if (fn)
-        fn();
-}
-}  // namespace
-
 Behaviour::~Behaviour() = default;
 
 void Behaviour::SetEnabled(bool enabled) {
@@ -67,7 +59,7 @@ void Behaviour::StopAllRoutines() {
 }
 
 RoutineHandle Behaviour::Invoke(float delaySeconds, std::function<void()> fn) {
-    return StartRoutine(InvokeAfter(delaySeconds, std::move(fn)));
+    return runtime().routines().StartCall(*this, delaySeconds, std::move(fn));
 }
 
 Time& Behaviour::time() const {

@@ -12,6 +12,13 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_)
+        return;
+    layer_ = layer;
+    runtime().MarkLayerChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent_)
         if (!t->owner_->activeSelf_)

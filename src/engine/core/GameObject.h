@@ -32,7 +32,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     /// Layer index 0..31 (see LayerMask).
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    /// A change also changes the runtime's layerVersion().
+    void SetLayer(int layer);
 
     /// The object's own active flag.
     bool activeSelf() const { return activeSelf_; }

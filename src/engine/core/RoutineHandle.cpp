@@ -5,8 +5,15 @@
 namespace Tamberlo::Engine {
 
 bool RoutineHandle::running() const {
-    auto task = task_.lock();
-    return task && !task->ended();
+    auto found = task();
+    return found && !found->ended();
+}
+
+std::shared_ptr<RoutineTask> RoutineHandle::task() const {
+    auto locked = task_.lock();
+    if (locked && locked->generation() != generation_)
+        return nullptr;
+    return locked;
 }
 
 }  // namespace Tamberlo::Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace Tamberlo::Engine {
@@ -11,16 +12,18 @@ class RoutineTask;
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    /// Refers to a started routine (engine use).
-    explicit RoutineHandle(std::weak_ptr<RoutineTask> task) : task_(std::move(task)) {}
+    /// Refers to the routine a task runs in its given generation (engine use).
+    RoutineHandle(std::weak_ptr<RoutineTask> task, std::uint64_t generation)
+        : task_(std::move(task)), generation_(generation) {}
 
     /// True until the routine finishes, fails or is stopped.
     bool running() const;
-    /// The routine referred to, null when empty or released (engine use).
-    std::shared_ptr<RoutineTask> task() const { return task_.lock(); }
+    /// The routine referred to, null when empty, released, or its task reused for another (engine use).
+    std::shared_ptr<RoutineTask> task() const;
 
 private:
     std::weak_ptr<RoutineTask> task_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace Tamberlo::Engine

@@ -15,6 +15,8 @@ namespace Tamberlo::Engine {
 namespace {
 // Clock sums drift by float rounding; a wait this close to its end counts as over.
 constexpr double kWaitTolerance = 1e-6;
+// Ended tasks kept for reuse; more than this many routines ending at once give the rest back.
+constexpr std::size_t kMaximumSpareTasks = 64;
 }  // namespace
 
 RoutineScheduler::RoutineScheduler(Runtime& runtime) : runtime_(runtime) {}
@@ -30,13 +32,42 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     if (passDepth_ == 0 && needsCompaction_)
         Compact();
     Routine::Handle root = routine.Release();
-    auto task = std::make_shared<RoutineTask>(*this, owner, root);
-    root.promise().SetTask(task.get());
-    tasks_.push_back(task);
-    ++owner.routineCount_;
-    RoutineHandle handle(task);
-    Resume(*task);
+    RoutineTask& task = Adopt(owner, root, nullptr);
+    root.promise().SetTask(&task);
+    RoutineHandle handle = HandleOf(tasks_.back());
+    Resume(task);
     return handle;
+}
+
+RoutineHandle RoutineScheduler::StartCall(Behaviour& owner, float delaySeconds, std::function<void()> fn) {
+    if (owner.destroyed_ || !owner.gameObject().activeInHierarchy())
+        return {};
+    if (passDepth_ == 0 && needsCompaction_)
+        Compact();
+    RoutineTask& task = Adopt(owner, nullptr, std::move(fn));
+    task.BeginWait(Wait::Seconds(delaySeconds));
+    return HandleOf(tasks_.back());
+}
+
+RoutineTask& RoutineScheduler::Adopt(Behaviour& owner, std::coroutine_handle<> root, std::function<void()> callback) {
+    std::shared_ptr<RoutineTask> task;
+    // A spare someone still holds (a handle being stopped) is left for later.
+    if (!spareTasks_.empty() && spareTasks_.back().use_count() == 1) {
+        task = std::move(spareTasks_.back());
+        spareTasks_.pop_back();
+        task->Reuse(owner, root, std::move(callback));
+    } else if (root) {
+        task = std::make_shared<RoutineTask>(*this, owner, root);
+    } else {
+        task = std::make_shared<RoutineTask>(*this, owner, std::move(callback));
+    }
+    tasks_.push_back(std::move(task));
+    ++owner.routineCount_;
+    return *tasks_.back();
+}
+
+RoutineHandle RoutineScheduler::HandleOf(const std::shared_ptr<RoutineTask>& task) const {
+    return RoutineHandle(task, task->generation());
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
@@ -120,8 +151,18 @@ bool RoutineScheduler::IsDue(RoutineTask& task) {
 void RoutineScheduler::Resume(RoutineTask& task) {
     task.running_ = true;
     task.wait_ = Wait::Condition{};
-    std::coroutine_handle<> innermost = task.frames_.back();
-    innermost.resume();
+    if (task.plainCall_) {
+        try {
+            if (task.callback_)
+                task.callback_();
+            task.finished_ = true;
+        } catch (...) {
+            task.Fail(std::current_exception());
+        }
+    } else {
+        std::coroutine_handle<> innermost = task.frames_.back();
+        innermost.resume();
+    }
     task.running_ = false;
     if (task.finished_ || task.stopped_)
         End(task);
@@ -150,8 +191,20 @@ void RoutineScheduler::End(RoutineTask& task) {
 
 void RoutineScheduler::Compact() {
     needsCompaction_ = false;
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return t->ended_; }),
-                 tasks_.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        if (!tasks_[i]->ended_) {
+            if (kept != i)
+                tasks_[kept] = std::move(tasks_[i]);
+            ++kept;
+            continue;
+        }
+        if (spareTasks_.size() < kMaximumSpareTasks)
+            spareTasks_.push_back(std::move(tasks_[i]));
+        else
+            tasks_[i].reset();
+    }
+    tasks_.resize(kept);
 }
 
 void RoutineScheduler::LogException(RoutineTask& task, std::exception_ptr error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <coroutine>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,10 @@ public:
     /// Starts a routine owned by a behaviour. Returns an empty handle (and drops the routine) when
     /// the routine is empty or the behaviour's object is inactive or being destroyed.
     RoutineHandle Start(Behaviour& owner, Routine routine);
+    /// Starts a routine owned by a behaviour that waits delaySeconds of game time, then calls fn
+    /// (when set) and ends: a routine of one wait and one call, run without a coroutine. Returns an
+    /// empty handle (and drops fn) when the behaviour's object is inactive or being destroyed.
+    RoutineHandle StartCall(Behaviour& owner, float delaySeconds, std::function<void()> fn);
     /// Stops one routine; its frames are destroyed (at its next wait when it is the one running).
     void Stop(const RoutineHandle& handle);
     /// Stops every routine of a behaviour.
@@ -45,10 +51,14 @@ private:
     void StopTask(RoutineTask& task);
     void End(RoutineTask& task);
     void Compact();
+    /// An ended task taken up again, or a new one, registered and counted for owner.
+    RoutineTask& Adopt(Behaviour& owner, std::coroutine_handle<> root, std::function<void()> callback);
+    RoutineHandle HandleOf(const std::shared_ptr<RoutineTask>& task) const;
     void LogException(RoutineTask& task, std::exception_ptr error);
 
     Runtime& runtime_;
     std::vector<std::shared_ptr<RoutineTask>> tasks_;  ///< start order
+    std::vector<std::shared_ptr<RoutineTask>> spareTasks_;  ///< ended, kept for the next starts
     int passDepth_ = 0;
     bool needsCompaction_ = false;
 };

@@ -11,6 +11,28 @@ RoutineTask::RoutineTask(RoutineScheduler& scheduler, Behaviour& owner, std::cor
     frames_.push_back(root);
 }
 
+RoutineTask::RoutineTask(RoutineScheduler& scheduler, Behaviour& owner, std::function<void()> callback)
+    : scheduler_(&scheduler), owner_(&owner), ownerRaw_(&owner), callback_(std::move(callback)), plainCall_(true) {}
+
+void RoutineTask::Reuse(Behaviour& owner, std::coroutine_handle<> root, std::function<void()> callback) {
+    DestroyFrames();
+    ++generation_;
+    owner_ = Ref<Behaviour>(&owner);
+    ownerRaw_ = &owner;
+    plainCall_ = !root;
+    if (root)
+        frames_.push_back(root);
+    callback_ = std::move(callback);
+    wait_ = Wait::Condition{};
+    waitStartTime_ = 0.0;
+    waitStartUnscaledTime_ = 0.0;
+    waitFrame_ = 0;
+    running_ = false;
+    finished_ = false;
+    stopped_ = false;
+    ended_ = false;
+}
+
 RoutineTask::~RoutineTask() {
     DestroyFrames();
 }
@@ -48,6 +70,7 @@ void RoutineTask::DestroyFrames() noexcept {
         frames_.pop_back();
         frame.destroy();
     }
+    callback_ = nullptr;
 }
 
 }  // namespace Tamberlo::Engine

@@ -128,6 +128,11 @@ public:
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     /// Changes hierarchyVersion, for components whose own fields such caches read.
     void MarkHierarchyChanged() { ++hierarchyVersion_; }
+    /// Changes whenever an object's layer changes: readers of every object's layer (physics
+    /// filters) need look again only when it moved.
+    std::uint64_t layerVersion() const { return layerVersion_; }
+    /// Changes layerVersion (GameObject::SetLayer calls it).
+    void MarkLayerChanged() { ++layerVersion_; }
 
     /// Runs a hook, catching and logging an exception that escapes it
     /// ("Exception in <Behaviour type> on '<object name>': <what>").
@@ -242,6 +247,7 @@ private:
     };
     std::vector<HookPass*> hookPasses_;
     std::uint64_t hierarchyVersion_ = 1;
+    std::uint64_t layerVersion_ = 1;
     std::vector<PendingDestroy> pendingDestroys_;
     double earliestDestroy_ = std::numeric_limits<double>::infinity();  ///< least dueTime pending, game seconds
     std::vector<PendingDestroy> dueDestroys_;  ///< reused each frame

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PoseObserver.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
@@ -67,10 +68,42 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
     Invalidate();
 }
 
+Transform::~Transform() {
+    for (PoseObserver* o = observers_; o;) {
+        PoseObserver* next = o->nextObserver_;
+        o->watched_ = nullptr;
+        o->nextObserver_ = nullptr;
+        o = next;
+    }
+}
+
+void Transform::AddPoseObserver(PoseObserver& observer) {
+    if (observer.watched_ == this)
+        return;
+    if (observer.watched_)
+        observer.watched_->RemovePoseObserver(observer);
+    observer.watched_ = this;
+    observer.nextObserver_ = observers_;
+    observers_ = &observer;
+}
+
+void Transform::RemovePoseObserver(PoseObserver& observer) {
+    if (observer.watched_ != this)
+        return;
+    for (PoseObserver** link = &observers_; *link; link = &(*link)->nextObserver_)
+        if (*link == &observer) {
+            *link = observer.nextObserver_;
+            break;
+        }
+    observer.watched_ = nullptr;
+    observer.nextObserver_ = nullptr;
+}
+
 void Transform::InvalidateSubtree() {
     worldDirty_ = true;
     rotationDirty_ = true;
     ++poseVersion_;
+    for (PoseObserver* o = observers_; o; o = o->nextObserver_) o->OnPoseInvalidated(*this);
     for (Transform* child : children_) child->Invalidate();
 }
 

@@ -10,12 +10,15 @@
 namespace Tamberlo::Engine {
 
 class GameObject;
+class PoseObserver;
 
 /// Position, rotation and scale of a game object relative to its parent, and its place in the hierarchy.
 /// Every GameObject owns exactly one Transform; it is not in the component list.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    /// Lets go of the observers still watching.
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -104,6 +107,11 @@ public:
     /// it was last brought up to date by rotation() or a matrix read: a reader that reads one of
     /// those and keeps this number can skip the pose while the number stays.
     std::uint64_t poseVersion() const { return poseVersion_; }
+    /// Starts telling observer when this world pose goes out of date; an observer watches one
+    /// transform at a time, so one watching another transform moves here.
+    void AddPoseObserver(PoseObserver& observer);
+    /// Stops telling observer (nothing when it does not watch this transform).
+    void RemovePoseObserver(PoseObserver& observer);
 
 private:
     friend class GameObject;
@@ -132,6 +140,7 @@ private:
     mutable bool worldDirty_ = true;
     mutable bool rotationDirty_ = true;
     std::uint64_t poseVersion_ = 0;
+    PoseObserver* observers_ = nullptr;  // singly linked through PoseObserver::nextObserver_
 };
 
 }  // namespace Tamberlo::Engine

@@ -101,6 +101,11 @@ void Collider2D::OnDisable() {
     if (physics_) physics_->RemoveCollider(*this);
 }
 
+void Collider2D::OnPoseInvalidated(Transform&) {
+    if (physics_)
+        physics_->QueueMoved(*this);
+}
+
 void Collider2D::Rebuild() {
     if (physics_ && live_) physics_->RebuildCollider(*this);
 }

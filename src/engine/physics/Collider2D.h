@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PoseObserver.h"
 #include "engine/physics/Bounds2D.h"
 
 namespace Tamberlo::Engine {
@@ -24,7 +25,7 @@ class PhysicsMaterial2D;
 /// and when a shape property changes). The shapes take the object's layer, read again every step.
 /// A shape that cannot be built (too small, degenerate points) is logged as an error naming the
 /// collider and its object, and the collider then has no shapes.
-class Collider2D : public Behaviour {
+class Collider2D : public Behaviour, private PoseObserver {
 public:
     /// Drops the collider from the world, silently (no hooks run from a destructor).
     ~Collider2D() override;
@@ -88,6 +89,9 @@ private:
     friend class Physics2D;
     friend class Rigidbody2D;
 
+    /// Its own static body follows the transform: queues it for the next sync.
+    void OnPoseInvalidated(Transform& transform) override;
+
     bool isTrigger_ = false;
     glm::vec2 offset_{0.0f};
     PhysicsMaterial2D* sharedMaterial_ = nullptr;
@@ -101,6 +105,8 @@ private:
     std::vector<b2Fixture*> fixtures_;
     int layer_ = 0;
     std::uint64_t serial_ = 0;  // order among the colliders of the world, 0 until first needed
+    std::uint64_t registration_ = 0;  // order in which the world came to know it
+    bool moveQueued_ = false;         // in the world's list of moved own bodies
     static constexpr std::uint64_t kNoPoseVersion = ~std::uint64_t{0};
     glm::vec2 seenPosition_{0.0f};    // transform pose last matched to the own static body
     float seenAngle_ = 0.0f;

@@ -53,6 +53,12 @@ void WakeTouching(b2Body* body) {
     for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
 }
 
+void CollectColliders(const Transform& t, std::vector<Collider2D*>& out) {
+    for (const auto& component : t.gameObject().components())
+        if (auto* c = dynamic_cast<Collider2D*>(component.get())) out.push_back(c);
+    for (const Transform* child : t.children()) CollectColliders(*child, out);
+}
+
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -79,6 +85,8 @@ Physics2D::~Physics2D() {
     // Components may outlive the world when the runtime tears systems down first; leave them
     // holding nothing that points into it.
     for (Collider2D* c : colliders_) {
+        c->transform().RemovePoseObserver(*c);
+        c->moveQueued_ = false;
         c->physics_ = nullptr;
         c->live_ = false;
         c->rigidbody_ = nullptr;
@@ -87,6 +95,8 @@ Physics2D::~Physics2D() {
         c->fixtures_.clear();
     }
     for (Rigidbody2D* rb : bodies_) {
+        rb->transform().RemovePoseObserver(*rb);
+        rb->moveQueued_ = false;
         rb->physics_ = nullptr;
         rb->body_ = nullptr;
         rb->freezeJoints_.clear();
@@ -169,12 +179,8 @@ Collider2D* Physics2D::OverlapPoint(glm::vec2 point, std::uint32_t layerMask) {
 
 void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
     // Knowing both colliders lets their destruction drop the entry before the address is reused.
-    for (Collider2D* c : {&a, &b}) {
-        if (!c->physics_) {
-            c->physics_ = this;
-            colliders_.push_back(c);
-        }
-    }
+    for (Collider2D* c : {&a, &b})
+        if (!c->physics_) Register(*c);
     if (ignore)
         ignoredPairs_.insert(KeyOf(&a, &b));
     else
@@ -237,11 +243,14 @@ Collider2D* Physics2D::ColliderOf(const b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
 }
 
+void Physics2D::Register(Collider2D& collider) {
+    collider.physics_ = this;
+    collider.registration_ = ++lastRegistration_;
+    colliders_.push_back(&collider);
+}
+
 void Physics2D::AddCollider(Collider2D& collider) {
-    if (!collider.physics_) {
-        collider.physics_ = this;
-        colliders_.push_back(&collider);
-    }
+    if (!collider.physics_) Register(collider);
     collider.live_ = true;
     collider.layer_ = collider.gameObject().layer();
     AttachCollider(collider);
@@ -256,10 +265,12 @@ void Physics2D::RemoveCollider(Collider2D& collider) {
 
 void Physics2D::ForgetCollider(Collider2D& collider) {
     for (auto it = pairs_.begin(); it != pairs_.end();)
-        it = (it->first.first == &collider || it->first.second == &collider) ? pairs_.erase(it) : std::next(it);
+        it = (it->first.first == &collider || it->first.second == &collider) ? ErasePair(it) : std::next(it);
     for (auto it = ignoredPairs_.begin(); it != ignoredPairs_.end();)
         it = (it->first == &collider || it->second == &collider) ? ignoredPairs_.erase(it) : std::next(it);
     if (collider.live_) DetachCollider(collider);
+    collider.transform().RemovePoseObserver(collider);
+    UnqueueMoved(collider);
     collider.live_ = false;
     collider.physics_ = nullptr;
     Erase(colliders_, &collider);
@@ -271,8 +282,9 @@ void Physics2D::RebuildCollider(Collider2D& collider) {
 
 Rigidbody2D* Physics2D::ResolveBody(const Collider2D& collider) const {
     for (const Transform* t = &collider.transform(); t; t = t->parent())
-        for (Rigidbody2D* rb : t->gameObject().GetComponents<Rigidbody2D>())
-            if (rb->body_) return rb;
+        for (const auto& component : t->gameObject().components())
+            if (!component->destroyRequested())
+                if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get()); rb && rb->body_) return rb;
     return nullptr;
 }
 
@@ -304,11 +316,14 @@ void Physics2D::AttachCollider(Collider2D& collider) {
         collider.seenPosition_ = pose.position;
         collider.seenAngle_ = pose.angle;
         collider.seenPoseVersion_ = Collider2D::kNoPoseVersion;
+        collider.transform().AddPoseObserver(collider);
+        QueueMoved(collider);
     }
     collider.body_ = body;
     collider.rigidbody_ = rb;
 
-    std::vector<std::unique_ptr<b2Shape>> shapes;
+    std::vector<std::unique_ptr<b2Shape>>& shapes = scratchShapes_;
+    shapes.clear();
     const std::string error = collider.BuildShapes(frame, shapes);
     if (!error.empty()) {
         Log::Error(std::string(collider.TypeName()) + " on '" + collider.gameObject().name() + "': " + error);
@@ -326,6 +341,7 @@ void Physics2D::AttachCollider(Collider2D& collider) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
         collider.fixtures_.push_back(body->CreateFixture(&def));
     }
+    shapes.clear();
     if (rb) {
         rb->colliders_.push_back(&collider);
         rb->ApplyMass();
@@ -336,14 +352,20 @@ void Physics2D::AttachCollider(Collider2D& collider) {
 void Physics2D::DetachCollider(Collider2D& collider) {
     if (!collider.body_) return;
     b2Body* body = collider.body_;
-    std::vector<b2Fixture*> fixtures;
+    // The collider keeps the spare list's room and the spare list this one's, so that neither
+    // gives its memory back.
+    std::vector<b2Fixture*>& fixtures = scratchFixtures_;
+    fixtures.clear();
     fixtures.swap(collider.fixtures_);
     if (collider.ownsBody_) {
+        collider.transform().RemovePoseObserver(collider);
+        UnqueueMoved(collider);
         world_->DestroyBody(body);
     } else {
         for (b2Fixture* f : fixtures) body->DestroyFixture(f);
         if (body->GetType() != b2_staticBody) body->SetAwake(true);
     }
+    fixtures.clear();
     if (Rigidbody2D* rb = collider.rigidbody_) {
         Erase(rb->colliders_, &collider);
         rb->ApplyMass();
@@ -379,17 +401,30 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
     rb.seenPoseVersion_ = Rigidbody2D::kNoPoseVersion;
     rb.writtenPosition_ = rb.body_->GetPosition();
     rb.writtenAngle_ = rb.body_->GetAngle();
+    rb.registration_ = ++lastBodyRegistration_;
     bodies_.push_back(&rb);
+    rb.transform().AddPoseObserver(rb);
+    QueueMoved(rb);
 
-    for (Collider2D* c : std::vector<Collider2D*>(colliders_))
-        if (c->live_ && c->rigidbody_ != &rb && c->transform().IsChildOf(rb.transform()) && ResolveBody(*c) == &rb)
-            AttachCollider(*c);
+    // Only colliders at or below the body can move onto it; they are taken in registration order,
+    // the order in which their fixtures were always made.
+    std::vector<Collider2D*>& below = scratchColliders_;
+    below.clear();
+    CollectColliders(rb.transform(), below);
+    std::erase_if(below, [this](const Collider2D* c) { return c->physics_ != this || !c->live_; });
+    std::sort(below.begin(), below.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->registration_ < b->registration_; });
+    for (Collider2D* c : below)
+        if (c->rigidbody_ != &rb && ResolveBody(*c) == &rb) AttachCollider(*c);
+    below.clear();
     rb.ApplyMass();
     rb.RebuildFreezeJoints();
     for (WheelJoint2D* j : joints_) j->TryCreate();
 }
 
 void Physics2D::RemoveBody(Rigidbody2D& rb) {
+    rb.transform().RemovePoseObserver(rb);
+    UnqueueMoved(rb);
     if (!rb.body_) {
         rb.physics_ = nullptr;
         return;
@@ -398,7 +433,8 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
     rb.velocity_ = {v.x, v.y};
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() / kRadians;
     rb.DestroyFreezeJoints();
-    const std::vector<Collider2D*> attached = rb.colliders_;
+    std::vector<Collider2D*>& attached = scratchColliders_;
+    attached.assign(rb.colliders_.begin(), rb.colliders_.end());
     for (Collider2D* c : attached) DetachCollider(*c);
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
@@ -410,6 +446,7 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
     for (Collider2D* c : attached)
         if (c->live_ && c->isActiveAndEnabled() && !c->destroyRequested() && !DestroyRequested(c->gameObject()))
             AttachCollider(*c);
+    attached.clear();
 }
 
 void Physics2D::AddJoint(WheelJoint2D& joint) {
@@ -457,9 +494,37 @@ void Physics2D::OnFixedStep(Runtime&, float stepSeconds) {
 }
 
 void Physics2D::SyncTransforms() {
-    for (Rigidbody2D* rb : bodies_) {
+    if (!movedBodies_.empty()) SyncMovedBodies();
+    if (runtime_.layerVersion() != seenLayerVersion_)
+        SyncAllColliders();
+    else if (!movedColliders_.empty())
+        SyncMovedColliders();
+}
+
+void Physics2D::FollowTransform(Collider2D& c) {
+    const Transform& t = c.transform();
+    if (t.poseVersion() == c.seenPoseVersion_) return;
+    const Pose pose = ReadPose(t);
+    c.seenPoseVersion_ = t.poseVersion();
+    if (pose.position == c.seenPosition_ && pose.angle == c.seenAngle_) return;
+    c.body_->SetTransform({pose.position.x, pose.position.y}, pose.angle * kRadians);
+    c.seenPosition_ = pose.position;
+    c.seenAngle_ = pose.angle;
+    WakeTouching(c.body_);
+}
+
+void Physics2D::SyncMovedBodies() {
+    // Worked through in registration order, the order of a walk over every body; moves made
+    // meanwhile queue up afresh for the next sync.
+    std::vector<Rigidbody2D*>& moved = syncingBodies_;
+    moved.clear();
+    moved.swap(movedBodies_);
+    std::sort(moved.begin(), moved.end(),
+              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->registration_ < b->registration_; });
+    for (Rigidbody2D* rb : moved) rb->moveQueued_ = false;
+    for (Rigidbody2D* rb : moved) {
         b2Body* body = rb->body_;
-        if (!body) continue;
+        if (!body || rb->physics_ != this) continue;
         // An unchanged pose version means an unchanged pose, already matched to the body.
         const Transform& t = rb->transform();
         if (t.poseVersion() == rb->seenPoseVersion_) continue;
@@ -479,6 +544,24 @@ void Physics2D::SyncTransforms() {
             (rb->constraints_ & RigidbodyConstraints2D::FreezePosition) != RigidbodyConstraints2D::None)
             rb->RebuildFreezeJoints();
     }
+    moved.clear();
+}
+
+void Physics2D::QueueMoved(Rigidbody2D& body) {
+    if (body.moveQueued_) return;
+    body.moveQueued_ = true;
+    movedBodies_.push_back(&body);
+}
+
+void Physics2D::UnqueueMoved(Rigidbody2D& body) {
+    body.moveQueued_ = false;
+    Erase(movedBodies_, &body);
+}
+
+void Physics2D::SyncAllColliders() {
+    seenLayerVersion_ = runtime_.layerVersion();
+    for (Collider2D* c : movedColliders_) c->moveQueued_ = false;
+    movedColliders_.clear();
     for (Collider2D* c : colliders_) {
         if (!c->live_) continue;
         const int layer = c->gameObject().layer();
@@ -486,17 +569,33 @@ void Physics2D::SyncTransforms() {
             c->layer_ = layer;
             RefilterCollider(*c);
         }
-        if (!c->ownsBody_ || !c->body_) continue;
-        const Transform& t = c->transform();
-        if (t.poseVersion() == c->seenPoseVersion_) continue;
-        const Pose pose = ReadPose(t);
-        c->seenPoseVersion_ = t.poseVersion();
-        if (pose.position == c->seenPosition_ && pose.angle == c->seenAngle_) continue;
-        c->body_->SetTransform({pose.position.x, pose.position.y}, pose.angle * kRadians);
-        c->seenPosition_ = pose.position;
-        c->seenAngle_ = pose.angle;
-        WakeTouching(c->body_);
+        if (c->ownsBody_ && c->body_) FollowTransform(*c);
     }
+}
+
+void Physics2D::SyncMovedColliders() {
+    // The same bodies in the same order as a walk over every collider: Box2D's broad phase
+    // depends on the order in which proxies move.
+    std::vector<Collider2D*>& moved = syncingColliders_;
+    moved.clear();
+    moved.swap(movedColliders_);
+    std::sort(moved.begin(), moved.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->registration_ < b->registration_; });
+    for (Collider2D* c : moved) c->moveQueued_ = false;
+    for (Collider2D* c : moved)
+        if (c->live_ && c->ownsBody_ && c->body_) FollowTransform(*c);
+    moved.clear();
+}
+
+void Physics2D::QueueMoved(Collider2D& collider) {
+    if (collider.moveQueued_) return;
+    collider.moveQueued_ = true;
+    movedColliders_.push_back(&collider);
+}
+
+void Physics2D::UnqueueMoved(Collider2D& collider) {
+    collider.moveQueued_ = false;
+    Erase(movedColliders_, &collider);
 }
 
 void Physics2D::EnsureJoints() {
@@ -550,18 +649,35 @@ void Physics2D::WriteBackPoses() {
     std::vector<WriteBack>& items = writeBacks_;
     items.clear();
     const std::uint64_t hierarchy = runtime_.hierarchyVersion();
+    const auto depthOf = [hierarchy](Rigidbody2D& rb) {
+        // Only re-parenting changes a depth, and that changes the hierarchy version.
+        if (rb.depthVersion_ != hierarchy) {
+            rb.depth_ = Depth(rb.transform());
+            rb.depthVersion_ = hierarchy;
+        }
+        return rb.depth_;
+    };
     for (Rigidbody2D* rb : bodies_) {
-        if (!rb->body_ || rb->body_->GetType() == b2_staticBody) continue;
+        b2Body* body = rb->body_;
+        if (!body || body->GetType() == b2_staticBody) continue;
+        // A body the step left where it was written is written again only when a write above it
+        // drags its transform along; that write queues it (see below).
+        if (body->GetPosition() == rb->writtenPosition_ && body->GetAngle() == rb->writtenAngle_) continue;
         // A transform that no longer shows what physics last saw was moved by a hook after the
         // step; that move wins and reaches the body at the next sync.
         if (!ShowsSeenPose(*rb)) continue;
-        // Only re-parenting changes a depth, and that changes the hierarchy version.
-        if (rb->depthVersion_ != hierarchy) {
-            rb->depth_ = Depth(rb->transform());
-            rb->depthVersion_ = hierarchy;
-        }
-        items.push_back({rb, rb->depth_, items.size()});
+        items.push_back({rb, depthOf(*rb), rb->registration_});
     }
+    // Bodies already queued as moved hear no further move until the next sync, so those the step
+    // left in place are listed now in case a write above them drags them along.
+    for (Rigidbody2D* rb : movedBodies_) {
+        b2Body* body = rb->body_;
+        if (!body || body->GetType() == b2_staticBody) continue;
+        if (body->GetPosition() != rb->writtenPosition_ || body->GetAngle() != rb->writtenAngle_) continue;
+        if (!ShowsSeenPose(*rb)) continue;
+        items.push_back({rb, depthOf(*rb), rb->registration_});
+    }
+    if (items.empty()) return;
     // Parents first, so a body below another body is written after the parent has moved it; the
     // registration order breaks ties (a stable sort would allocate a buffer every step). Bodies are
     // mostly registered parents first already, and then there is nothing to sort.
@@ -569,8 +685,11 @@ void Physics2D::WriteBackPoses() {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
     };
     if (!std::is_sorted(items.begin(), items.end(), before)) std::sort(items.begin(), items.end(), before);
-    for (const WriteBack& item : items) {
-        Rigidbody2D* rb = item.rb;
+    // Bodies whose transforms a write moves are queued as moved; those queued from here on that
+    // the step did not move are the ones dragged along by a body above them.
+    std::size_t heard = movedBodies_.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Rigidbody2D* rb = items[i].rb;
         b2Body* body = rb->body_;
         const bool bodyMoved = body->GetPosition() != rb->writtenPosition_ || body->GetAngle() != rb->writtenAngle_;
         const bool shifted = !ShowsSeenPose(*rb);
@@ -582,6 +701,18 @@ void Physics2D::WriteBackPoses() {
         rb->seenPosition_ = seen.position;
         rb->seenAngle_ = seen.angle;
         rb->seenPoseVersion_ = rb->transform().poseVersion();
+        for (; heard < movedBodies_.size(); ++heard) {
+            Rigidbody2D* dragged = movedBodies_[heard];
+            b2Body* draggedBody = dragged->body_;
+            if (!draggedBody || draggedBody->GetType() == b2_staticBody || dragged->physics_ != this) continue;
+            if (draggedBody->GetPosition() != dragged->writtenPosition_ ||
+                draggedBody->GetAngle() != dragged->writtenAngle_)
+                continue;  // moved by the step: already listed
+            const WriteBack extra{dragged, depthOf(*dragged), dragged->registration_};
+            if (extra.depth <= items[i].depth) continue;  // not below this body
+            items.insert(std::upper_bound(items.begin() + static_cast<std::ptrdiff_t>(i) + 1, items.end(), extra, before),
+                         extra);
+        }
     }
 }
 
@@ -599,6 +730,7 @@ void Physics2D::BeginContact(b2Contact* contact) {
         pair.first = key.first;
         pair.second = key.second;
         pair.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        pair.shapes = TakeBuffer(spareShapes_);
     }
     if (++pair.touching == 1) {
         events_.push_back({key, true});
@@ -669,6 +801,40 @@ void Physics2D::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
 
 // --- hook delivery (after the step) -----------------------------------------------------------
 
+template <class T>
+std::vector<T> Physics2D::TakeBuffer(std::vector<std::vector<T>>& spares) {
+    if (spares.empty()) return {};
+    std::vector<T> buffer = std::move(spares.back());
+    spares.pop_back();
+    return buffer;
+}
+
+template <class T>
+void Physics2D::GiveBack(std::vector<std::vector<T>>& spares, std::vector<T>&& buffer) {
+    // Only buffers that hold memory are worth keeping, and a few of them are enough.
+    constexpr std::size_t kMaximumSpares = 64;
+    if (buffer.capacity() == 0 || spares.size() >= kMaximumSpares) return;
+    buffer.clear();
+    spares.push_back(std::move(buffer));
+}
+
+template <class Iterator>
+Iterator Physics2D::ErasePair(Iterator it) {
+    GiveBack(spareShapes_, std::move(it->second.shapes));
+    return pairs_.erase(it);
+}
+
+Physics2D::PairState Physics2D::Snapshot(const PairState& pair) {
+    PairState copy;
+    copy.first = pair.first;
+    copy.second = pair.second;
+    copy.trigger = pair.trigger;
+    copy.touching = pair.touching;
+    copy.announced = pair.announced;
+    copy.beganStep = pair.beganStep;
+    return copy;
+}
+
 void Physics2D::DispatchEvents() {
     // Swapped with a kept buffer, so that neither list gives its memory back each step.
     std::vector<PendingEvent>& events = dispatching_;
@@ -685,28 +851,29 @@ void Physics2D::DispatchEvents() {
         }
         // A pair that ended and began again within the step never really parted.
         if (!announced || pair.touching > 0) continue;
-        const PairState snapshot = pair;
+        const PairState snapshot = Snapshot(pair);
         pair.announced = {false, false};
         DeliverEnd(snapshot);
     }
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         const PairState& p = it->second;
         const bool finished = p.touching == 0 && !p.announced[0] && !p.announced[1];
-        it = (finished || !PairAlive(p)) ? pairs_.erase(it) : std::next(it);
+        it = (finished || !PairAlive(p)) ? ErasePair(it) : std::next(it);
     }
 }
 
 void Physics2D::EndPairsOf(Collider2D& collider) {
-    std::vector<PairState> ended;
+    std::vector<PairState> ended = TakeBuffer(spareEnded_);
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.first != &collider && it->first.second != &collider) {
             ++it;
             continue;
         }
-        if (it->second.announced[0] || it->second.announced[1]) ended.push_back(std::move(it->second));
-        it = pairs_.erase(it);
+        if (it->second.announced[0] || it->second.announced[1]) ended.push_back(Snapshot(it->second));
+        it = ErasePair(it);
     }
     for (const PairState& pair : ended) DeliverEnd(pair);
+    GiveBack(spareEnded_, std::move(ended));
 }
 
 bool Physics2D::PairAlive(const PairState& pair) const { return pair.first.get() && pair.second.get(); }
@@ -718,13 +885,13 @@ void Physics2D::DeliverBegin(const PairKey& key) {
         auto it = pairs_.find(key);
         if (it == pairs_.end() || !PairAlive(it->second)) return;
         it->second.announced[side] = true;
-        const PairState snapshot = it->second;
+        const PairState snapshot = Snapshot(it->second);
         Collider2D& receiver = side == 0 ? *snapshot.first.get() : *snapshot.second.get();
         Collider2D& other = side == 0 ? *snapshot.second.get() : *snapshot.first.get();
         if (snapshot.trigger)
             DeliverTrigger(receiver, other, true, snapshot);
         else
-            DeliverContact(receiver, other, true, snapshot);
+            DeliverContact(receiver, other, true, snapshot, &it->second.shapes);
     }
 }
 
@@ -737,27 +904,28 @@ void Physics2D::DeliverEnd(const PairState& pair) {
         if (pair.trigger)
             DeliverTrigger(receiver, other, false, pair);
         else
-            DeliverContact(receiver, other, false, pair);
+            DeliverContact(receiver, other, false, pair, nullptr);
     }
 }
 
 template <class Fn>
 void Physics2D::CallReceivers(Collider2D& receiver, const PairState& pair, Fn&& fn) {
-    std::vector<GameObject*> objects{&receiver.gameObject()};
-    if (Rigidbody2D* rb = receiver.attachedRigidbody(); rb && &rb->gameObject() != objects.front())
-        objects.push_back(&rb->gameObject());
-    std::vector<Ref<Behaviour>> behaviours;
+    std::array<GameObject*, 2> objects{&receiver.gameObject(), nullptr};
+    if (Rigidbody2D* rb = receiver.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
+        objects[1] = &rb->gameObject();
+    std::vector<Ref<Behaviour>> behaviours = TakeBuffer(spareReceivers_);
     for (GameObject* object : objects) {
-        if (DestroyRequested(*object)) continue;
+        if (!object || DestroyRequested(*object)) continue;
         for (const auto& component : object->components())
             if (auto* b = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(b);
     }
     for (const Ref<Behaviour>& ref : behaviours) {
-        if (!PairAlive(pair)) return;
+        if (!PairAlive(pair)) break;
         Behaviour* b = ref.get();
         if (!b || b->destroyRequested() || !b->isActiveAndEnabled() || DestroyRequested(b->gameObject())) continue;
         runtime_.CallHook(*b, [&] { fn(*b); });
     }
+    GiveBack(spareReceivers_, std::move(behaviours));
 }
 
 void Physics2D::DeliverTrigger(Collider2D& receiver, Collider2D& other, bool enter, const PairState& pair) {
@@ -769,26 +937,30 @@ void Physics2D::DeliverTrigger(Collider2D& receiver, Collider2D& other, bool ent
     });
 }
 
-void Physics2D::DeliverContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair) {
-    const Contact2D contact = MakeContact(receiver, other, begin, pair);
+void Physics2D::DeliverContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair,
+                               const std::vector<ShapeContact>* shapes) {
+    Contact2D contact;
+    contact.contacts = TakeBuffer(sparePoints_);
+    FillContact(contact, receiver, other, pair, begin ? shapes : nullptr);
     CallReceivers(receiver, pair, [&](Behaviour& b) {
         if (begin)
             b.OnContactBegin(contact);
         else
             b.OnContactEnd(contact);
     });
+    GiveBack(sparePoints_, std::move(contact.contacts));
 }
 
-Contact2D Physics2D::MakeContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair) const {
-    Contact2D contact;
+void Physics2D::FillContact(Contact2D& contact, Collider2D& receiver, Collider2D& other, const PairState& pair,
+                            const std::vector<ShapeContact>* shapes) const {
     contact.collider = &other;
     contact.otherCollider = &receiver;
     contact.rigidbody = other.attachedRigidbody();
-    if (!begin) return contact;
+    if (!shapes) return;
     // Stored normals point from the pair's first collider to its second; the receiver wants the
     // one pointing from the other collider towards itself.
     const float towardsReceiver = pair.first.get() == &receiver ? -1.0f : 1.0f;
-    for (const ShapeContact& shape : pair.shapes)
+    for (const ShapeContact& shape : *shapes)
         for (int i = 0; i < shape.pointCount; ++i) {
             const auto k = static_cast<std::size_t>(i);
             ContactPoint2D point;
@@ -798,11 +970,10 @@ Contact2D Physics2D::MakeContact(Collider2D& receiver, Collider2D& other, bool b
             point.tangentImpulse = shape.tangentImpulses[k];
             contact.contacts.push_back(point);
         }
-    if (!pair.shapes.empty()) {
-        const b2Vec2 rel = pair.shapes.front().relativeVelocity;
+    if (!shapes->empty()) {
+        const b2Vec2 rel = shapes->front().relativeVelocity;
         contact.relativeVelocity = glm::vec2(rel.x, rel.y) * -towardsReceiver;
     }
-    return contact;
 }
 
 }  // namespace Tamberlo::Engine

@@ -12,9 +12,12 @@
 #include <box2d/box2d.h>
 #include <glm/glm.hpp>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/PoolAllocator.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
+#include "engine/physics/ContactPoint2D.h"
 #include "engine/physics/RaycastHit2D.h"
 
 namespace Tamberlo::Engine {
@@ -149,6 +152,7 @@ private:
     };
 
     // Component registration (called from the components' OnEnable / OnDisable).
+    void Register(Collider2D& collider);
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
     void ForgetCollider(Collider2D& collider);
@@ -165,6 +169,21 @@ private:
     void AttachCollider(Collider2D& collider);
     void DetachCollider(Collider2D& collider);
 
+    // Static colliders on their own bodies follow their transforms: they watch them, and a move
+    // queues the collider for the next sync.
+    void QueueMoved(Collider2D& collider);
+    void UnqueueMoved(Collider2D& collider);
+    void QueueMoved(Rigidbody2D& body);
+    void UnqueueMoved(Rigidbody2D& body);
+    /// The queued bodies, in registration order: their transforms moved since the last sync.
+    void SyncMovedBodies();
+    /// Every live collider in registration order: layers read afresh, moved own bodies placed.
+    void SyncAllColliders();
+    /// Only the queued colliders, in registration order: no layer changed since the last sync.
+    void SyncMovedColliders();
+    /// Places a collider's own static body where its transform now is.
+    static void FollowTransform(Collider2D& collider);
+
     // The step's phases.
     void SyncTransforms();
     void EnsureJoints();
@@ -175,15 +194,28 @@ private:
     /// True when a body's transform still shows the pose physics last matched to it.
     static bool ShowsSeenPose(Rigidbody2D& rb);
 
-    // Hook delivery.
+    // Hook delivery. Hooks read a copy of the pair without its shapes, since they may end it.
+    static PairState Snapshot(const PairState& pair);
     void DeliverBegin(const PairKey& key);
     void DeliverEnd(const PairState& pair);
     void DeliverTrigger(Collider2D& receiver, Collider2D& other, bool enter, const PairState& pair);
-    void DeliverContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair);
+    void DeliverContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair,
+                        const std::vector<ShapeContact>* shapes);
     template <class Fn>
     void CallReceivers(Collider2D& receiver, const PairState& pair, Fn&& fn);
     bool PairAlive(const PairState& pair) const;
-    Contact2D MakeContact(Collider2D& receiver, Collider2D& other, bool begin, const PairState& pair) const;
+    void FillContact(Contact2D& contact, Collider2D& receiver, Collider2D& other, const PairState& pair,
+                     const std::vector<ShapeContact>* shapes) const;
+    /// Erases a pair, keeping its shape list for the next pair that begins.
+    template <class Iterator>
+    Iterator ErasePair(Iterator it);
+
+    // Buffers of hook delivery, taken for one delivery and given back after it: a hook may start
+    // another delivery (disabling a collider ends its pairs at once), which takes its own.
+    template <class T>
+    static std::vector<T> TakeBuffer(std::vector<std::vector<T>>& spares);
+    template <class T>
+    static void GiveBack(std::vector<std::vector<T>>& spares, std::vector<T>&& buffer);
 
     PairKey KeyOf(Collider2D* a, Collider2D* b) const;
     /// The collider's serial, given on first use in this world.
@@ -201,12 +233,23 @@ private:
     Runtime& runtime_;
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;  // static anchor for joints to the world and position freezes
-    std::vector<Collider2D*> colliders_;
-    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;  // registration order
+    std::uint64_t lastRegistration_ = 0;
+    std::vector<Collider2D*> movedColliders_;  // own static bodies whose transform moved
+    std::uint64_t seenLayerVersion_ = 0;      // the runtime's layer version at the last full sync
+    std::vector<Rigidbody2D*> bodies_;  // registration order
+    std::uint64_t lastBodyRegistration_ = 0;
+    std::vector<Rigidbody2D*> movedBodies_;   // bodies whose transform moved
+    std::vector<Rigidbody2D*> syncingBodies_;  // the queue being worked through (reused)
+    std::vector<Collider2D*> syncingColliders_;
     std::vector<WheelJoint2D*> joints_;
-    std::map<PairKey, PairState> pairs_;
+    // Pairs begin and end all through play: their nodes and shape lists are kept for reuse.
+    BlockPool nodePool_;
+    std::map<PairKey, PairState, std::less<PairKey>, PoolAllocator<std::pair<const PairKey, PairState>>> pairs_{
+        PoolAllocator<std::pair<const PairKey, PairState>>(nodePool_)};
+    std::vector<std::vector<ShapeContact>> spareShapes_;
     std::vector<PendingEvent> events_;
-    std::set<PairKey> ignoredPairs_;
+    std::set<PairKey, std::less<PairKey>, PoolAllocator<PairKey>> ignoredPairs_{PoolAllocator<PairKey>(nodePool_)};
     std::array<std::uint32_t, LayerMask::Count> layerMasks_{};
     std::uint64_t stepIndex_ = 0;
     mutable std::uint64_t lastColliderSerial_ = 0;
@@ -222,10 +265,16 @@ private:
     struct WriteBack {
         Rigidbody2D* rb;
         int depth;
-        std::size_t order;
+        std::uint64_t order;  // registration order
     };
     std::vector<WriteBack> writeBacks_;
     std::vector<PendingEvent> dispatching_;  // the events of the step being delivered
+    std::vector<Collider2D*> scratchColliders_;  // AddBody / RemoveBody (no hooks run meanwhile)
+    std::vector<b2Fixture*> scratchFixtures_;    // DetachCollider
+    std::vector<std::unique_ptr<b2Shape>> scratchShapes_;  // AttachCollider
+    std::vector<std::vector<PairState>> spareEnded_;
+    std::vector<std::vector<Ref<Behaviour>>> spareReceivers_;
+    std::vector<std::vector<ContactPoint2D>> sparePoints_;
 };
 
 }  // namespace Tamberlo::Engine

@@ -31,6 +31,10 @@ Rigidbody2D::~Rigidbody2D() {
     if (physics_) physics_->RemoveBody(*this);
 }
 
+void Rigidbody2D::OnPoseInvalidated(Transform&) {
+    if (physics_) physics_->QueueMoved(*this);
+}
+
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (type == bodyType_) return;
     bodyType_ = type;

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PoseObserver.h"
 #include "engine/physics/ForceMode2D.h"
 #include "engine/physics/RigidbodyConstraints2D.h"
 #include "engine/physics/RigidbodyType2D.h"
@@ -21,7 +22,7 @@ class Collider2D;
 /// world pose in OnEnable and destroyed in OnDisable; its colliders (on its object and on
 /// descendants without their own body) attach to it. Properties set while there is no body are
 /// kept and applied when it is created. Angles are degrees; angular speeds degrees per second.
-class Rigidbody2D : public Behaviour {
+class Rigidbody2D : public Behaviour, private PoseObserver {
 public:
     /// Destroys the body if OnDisable has not.
     ~Rigidbody2D() override;
@@ -109,6 +110,8 @@ private:
     friend class Physics2D;
     friend class Collider2D;
 
+    /// The body follows a transform moved by code: queues it for the next sync.
+    void OnPoseInvalidated(Transform& transform) override;
     void ApplyMass();
     void RebuildFreezeJoints();
     void DestroyFreezeJoints();
@@ -136,6 +139,8 @@ private:
     float writtenAngle_ = 0.0f;
     int depth_ = 0;                        // ancestors of the transform, valid at depthVersion_
     std::uint64_t depthVersion_ = 0;       // the runtime's hierarchy version when depth_ was counted
+    std::uint64_t registration_ = 0;       // order in which the world came to know the body
+    bool moveQueued_ = false;              // in the world's list of bodies whose transform moved
     std::optional<glm::vec2> movePosition_;
     std::optional<float> moveRotation_;
 };

@@ -391,5 +391,97 @@ TEST(RoutineSchedulerTest, StopRoutineIgnoresHandlesOfOtherBehaviours) {
     EXPECT_FALSE(handle.running());
 }
 
+struct InvokeEndCase {
+    const char* name;
+    std::function<void(TestRuntime&, RoutineHost&, const RoutineHandle&)> act;  ///< before the call is due
+    int calls;  ///< calls made by the time the delay is long over
+};
+
+// Tasks of ended routines are reused: a call started on a reused one runs or is cancelled exactly
+// like one on a fresh task, and a handle of the routine the task ran before stays ended.
+TEST(RoutineSchedulerTest, InvokeOnAReusedTaskRunsAndIsCancelledAsOnAFreshOne) {
+    const InvokeEndCase cases[] = {
+        {"left alone", [](TestRuntime&, RoutineHost&, const RoutineHandle&) {}, 1},
+        {"StopRoutine", [](TestRuntime&, RoutineHost& h, const RoutineHandle& r) { h.StopRoutine(r); }, 0},
+        {"StopAllRoutines", [](TestRuntime&, RoutineHost& h, const RoutineHandle&) { h.StopAllRoutines(); }, 0},
+        {"object deactivated", [](TestRuntime&, RoutineHost& h, const RoutineHandle&) { h.gameObject().SetActive(false); },
+         0},
+        {"behaviour destroyed", [](TestRuntime& t, RoutineHost& h, const RoutineHandle&) { t.runtime().DestroyImmediate(h); },
+         0},
+    };
+    for (const InvokeEndCase& c : cases) {
+        TestRuntime t;
+        auto& warmUp = t.Spawn<RoutineHost>("WarmUp");
+        // Ended routines leave their tasks behind for the next starts.
+        std::vector<RoutineHandle> old;
+        for (int i = 0; i < 3; ++i) old.push_back(warmUp.Invoke(0.0f, [] {}));
+        t.Step(2);
+        for (const RoutineHandle& h : old) ASSERT_FALSE(h.running()) << c.name;
+
+        auto& host = t.Spawn<RoutineHost>("Host");
+        int calls = 0;
+        RoutineHandle handle = host.Invoke(0.5f, [&] { ++calls; });
+        bool destroyed = false;
+        RoutineHandle ticking = warmUp.StartRoutine(TickForever(&warmUp, &destroyed));
+        EXPECT_TRUE(handle.running()) << c.name;
+        for (const RoutineHandle& h : old) {
+            EXPECT_FALSE(h.running()) << c.name << ": a reused task is not the old routine";
+            warmUp.StopRoutine(h);  // must not reach the routines now on those tasks
+        }
+        EXPECT_TRUE(ticking.running()) << c.name;
+        t.Step(10);
+        c.act(t, host, handle);
+        t.Step(60);
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_FALSE(handle.running()) << c.name;
+        EXPECT_EQ(warmUp.ticks, 70) << c.name;
+        EXPECT_EQ(t.log().Count(LogLevel::Error), 0) << c.name << t.Errors();
+    }
+}
+
+TEST(RoutineSchedulerTest, InvokeWhoseCallThrowsIsLoggedAndEndsOnlyItself) {
+    TestRuntime t;
+    auto& host = t.Spawn<RoutineHost>("Host");
+    int later = 0;
+    RoutineHandle failing = host.Invoke(0.1f, [] { throw std::runtime_error("call broke"); });
+    RoutineHandle healthy = host.Invoke(0.5f, [&] { ++later; });
+    t.Step(10);
+    EXPECT_FALSE(failing.running());
+    EXPECT_TRUE(healthy.running());
+    ASSERT_EQ(t.log().Count(LogLevel::Error), 1) << t.Errors();
+    EXPECT_TRUE(t.log().Contains(LogLevel::Error, "Exception in "));
+    EXPECT_TRUE(t.log().Contains(LogLevel::Error, "RoutineHost on 'Host': call broke"));
+    t.Step(30);
+    EXPECT_EQ(later, 1);
+}
+
+// The call may end its own routine, its object or start another call; none of it may cut the
+// running call short or run anything twice.
+TEST(RoutineSchedulerTest, InvokeCallMayStopItselfDestroyItsObjectOrInvokeAgain) {
+    TestRuntime t;
+    auto& host = t.Spawn<RoutineHost>("Host");
+    RoutineHandle self;
+    int calls = 0;
+    self = host.Invoke(0.1f, [&] {
+        host.StopRoutine(self);
+        ++calls;
+        host.Invoke(0.1f, [&] { host.Mark("again"); });
+    });
+    t.Step(20);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(host.marks.size(), 1u);
+
+    auto& doomed = t.Spawn<RoutineHost>("Doomed");
+    int doomedCalls = 0;
+    doomed.Invoke(0.1f, [&] {
+        ++doomedCalls;
+        t.runtime().DestroyImmediate(doomed.gameObject());
+    });
+    t.Step(20);
+    EXPECT_EQ(doomedCalls, 1);
+    EXPECT_EQ(t.log().Count(LogLevel::Error), 0) << t.Errors();
+    EXPECT_EQ(t.runtime().routines().runningCount(), 0);
+}
+
 }  // namespace
 }  // namespace Tamberlo::Testing

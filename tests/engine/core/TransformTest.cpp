@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PoseObserver.h"
+#include "engine/core/Runtime.h"
 #include "support/TestRuntime.h"
 
 namespace Tamberlo::Testing {
@@ -350,6 +353,113 @@ TEST(TransformTest, ParentingIntoAnotherSceneMovesTheSubtree) {
     root.transform().SetParent(nullptr);
     EXPECT_EQ(&root.scene(), &level) << "going to the root keeps the scene";
     EXPECT_EQ(level.GetRootGameObjects().back(), &root);
+}
+
+/// Counts the calls it gets.
+class CountingObserver : public Engine::PoseObserver {
+public:
+    int calls = 0;
+    void OnPoseInvalidated(Transform&) override { ++calls; }
+};
+
+struct PoseChangeCase {
+    const char* name;
+    std::function<void(Transform& grandparent, Transform& parent, Transform& watched)> change;
+};
+
+TEST(PoseObserverTest, EveryKindOfPoseChangeIsToldOnceUntilThePoseIsReadAgain) {
+    const PoseChangeCase cases[] = {
+        {"moved", [](Transform&, Transform&, Transform& w) { w.SetPosition({1.0f, 2.0f, 0.0f}); }},
+        {"turned", [](Transform&, Transform&, Transform& w) { w.SetLocalRotation(AboutZ(30.0f)); }},
+        {"scaled", [](Transform&, Transform&, Transform& w) { w.SetLocalScale({2.0f, 2.0f, 1.0f}); }},
+        {"parent moved", [](Transform&, Transform& p, Transform&) { p.SetLocalPosition({0.0f, 5.0f, 0.0f}); }},
+        {"grandparent turned", [](Transform& g, Transform&, Transform&) { g.SetEulerAngles({0.0f, 0.0f, 45.0f}); }},
+        {"re-parented", [](Transform& g, Transform&, Transform& w) { w.SetParent(&g, false); }},
+    };
+    for (const PoseChangeCase& c : cases) {
+        TestRuntime t;
+        Transform& grandparent = t.CreateObject("Grandparent").transform();
+        Transform& parent = t.CreateObject("Parent").transform();
+        parent.SetParent(&grandparent);
+        Transform& watched = t.CreateObject("Watched").transform();
+        watched.SetParent(&parent);
+        watched.SetLocalPosition({1.0f, 0.0f, 0.0f});
+        CountingObserver observer;
+        watched.AddPoseObserver(observer);
+        EXPECT_EQ(observer.watched(), &watched) << c.name;
+        watched.rotation();
+        (void)watched.position();
+        c.change(grandparent, parent, watched);
+        EXPECT_EQ(observer.calls, 1) << c.name;
+        c.change(grandparent, parent, watched);
+        EXPECT_EQ(observer.calls, 1) << c.name << ": still out of date, nothing new to tell";
+        (void)watched.position();
+        watched.rotation();
+        grandparent.SetLocalPosition({-3.0f, 0.0f, 0.0f});
+        EXPECT_EQ(observer.calls, 2) << c.name;
+    }
+}
+
+TEST(PoseObserverTest, ObserversOfOneTransformAreAllToldAndCanLeave) {
+    TestRuntime t;
+    Transform& watched = t.CreateObject("Watched").transform();
+    CountingObserver first;
+    CountingObserver second;
+    watched.AddPoseObserver(first);
+    watched.AddPoseObserver(second);
+    watched.AddPoseObserver(first);  // already watching: no second entry
+    (void)watched.position();
+    watched.rotation();
+    watched.SetPosition({1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 1);
+
+    watched.RemovePoseObserver(first);
+    EXPECT_EQ(first.watched(), nullptr);
+    (void)watched.position();
+    watched.rotation();
+    watched.SetPosition({2.0f, 0.0f, 0.0f});
+    EXPECT_EQ(first.calls, 1);
+    EXPECT_EQ(second.calls, 2);
+
+    Transform& other = t.CreateObject("Other").transform();
+    other.AddPoseObserver(second);  // moves over from the first transform
+    EXPECT_EQ(second.watched(), &other);
+    (void)watched.position();
+    watched.rotation();
+    watched.SetPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_EQ(second.calls, 2);
+    other.RemovePoseObserver(first);  // not watching it: nothing happens
+    EXPECT_EQ(first.watched(), nullptr);
+}
+
+TEST(PoseObserverTest, EitherSideMayGoFirst) {
+    TestRuntime t;
+    GameObject& object = t.CreateObject("Watched");
+    {
+        CountingObserver shortLived;
+        object.transform().AddPoseObserver(shortLived);
+    }
+    object.transform().SetPosition({1.0f, 0.0f, 0.0f});  // the gone observer is not called
+
+    CountingObserver longLived;
+    object.transform().AddPoseObserver(longLived);
+    t.runtime().DestroyImmediate(object);
+    EXPECT_EQ(longLived.watched(), nullptr);
+}
+
+TEST(GameObjectLayerTest, OnlyARealLayerChangeChangesTheLayerVersion) {
+    TestRuntime t;
+    GameObject& object = t.CreateObject("Object");
+    const std::uint64_t start = t.runtime().layerVersion();
+    object.SetLayer(object.layer());
+    EXPECT_EQ(t.runtime().layerVersion(), start);
+    object.SetLayer(9);
+    EXPECT_EQ(object.layer(), 9);
+    const std::uint64_t changed = t.runtime().layerVersion();
+    EXPECT_NE(changed, start);
+    object.SetLayer(9);
+    EXPECT_EQ(t.runtime().layerVersion(), changed);
 }
 
 }  // namespace

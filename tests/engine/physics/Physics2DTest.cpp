@@ -460,3 +460,200 @@ TEST_F(Physics2DTest, FrictionComesFromTheSharedMaterial) {
 
 }  // namespace
 }  // namespace Tamberlo::Engine::Testing
+
+namespace Tamberlo::Engine::Testing {
+namespace {
+
+class StaticFollowTest : public PhysicsScene {};
+
+struct ParentMoveCase {
+    const char* name;
+    std::function<void(GameObject& top, GameObject& middle)> move;
+    glm::vec2 expectedCentre;  ///< of the collider two levels below top, after the move
+};
+
+// The collider sits on the grandchild; only an ancestor moves, so the collider's own transform is
+// never touched by code.
+TEST_F(StaticFollowTest, StaticColliderFollowsAMoveOfAnyAncestor) {
+    const ParentMoveCase cases[] = {
+        {"top moved", [](GameObject& top, GameObject&) { top.transform().SetPosition({10.0f, 0.0f, 0.0f}); },
+         {12.0f, 0.0f}},
+        {"middle moved", [](GameObject&, GameObject& middle) { middle.transform().SetLocalPosition({-4.0f, 3.0f, 0.0f}); },
+         {-3.0f, 3.0f}},
+        {"top turned", [](GameObject& top, GameObject&) { top.transform().SetEulerAngles({0.0f, 0.0f, 90.0f}); },
+         {0.0f, 2.0f}},
+        {"middle put under another object",
+         [](GameObject&, GameObject& middle) {
+             GameObject& other = middle.runtime().CreateGameObject("Other");
+             other.transform().SetPosition({0.0f, -6.0f, 0.0f});
+             middle.transform().SetParent(&other.transform(), false);
+         },
+         {2.0f, -6.0f}},
+    };
+    for (const ParentMoveCase& c : cases) {
+        GameObject& top = Object(std::string("Top ") + c.name, {0.0f, 0.0f});
+        GameObject& middle = Object("Middle", {1.0f, 0.0f}, 0.0f, &top.transform());
+        GameObject& leaf = Object("Leaf", {2.0f, 0.0f}, 0.0f, &middle.transform());
+        middle.transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+        leaf.transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+        auto& box = leaf.AddComponent<BoxCollider2D>();
+        box.SetSize({0.5f, 0.5f});
+        Step();
+        ASSERT_NEAR(box.bounds().center().x, 2.0f, 1e-4f) << c.name;
+        c.move(top, middle);
+        Step();
+        EXPECT_NEAR(box.bounds().center().x, c.expectedCentre.x, 1e-4f) << c.name;
+        EXPECT_NEAR(box.bounds().center().y, c.expectedCentre.y, 1e-4f) << c.name;
+        EXPECT_EQ(box.attachedRigidbody(), nullptr) << c.name;
+        runtime.DestroyImmediate(top);
+    }
+}
+
+// A tile hides its elements by deactivating them; the tile may move meanwhile (or the elements
+// come back elsewhere), and a shown element must be where its transform is, then keep following.
+TEST_F(StaticFollowTest, ColliderShownAgainIsWhereItsTileMovedWhileItWasHidden) {
+    GameObject& tile = Object("Tile", {0.0f, 0.0f});
+    GameObject& fixed = Object("Fixed", {0.0f, 0.0f}, 0.0f, &tile.transform());
+    GameObject& plank = Object("Plank", {3.0f, 1.0f}, 0.0f, &fixed.transform());
+    auto& collider = plank.AddComponent<BoxCollider2D>();
+    collider.SetSize({2.0f, 0.2f});
+    Step();
+    fixed.SetActive(false);
+    EXPECT_EQ(collider.shapeCount(), 0);
+    tile.transform().SetPosition({20.0f, -2.0f, 0.0f});
+    Step(3);
+    fixed.SetActive(true);
+    Step();
+    EXPECT_NEAR(collider.bounds().center().x, 23.0f, 1e-4f);
+    EXPECT_NEAR(collider.bounds().center().y, -1.0f, 1e-4f);
+
+    tile.transform().SetPosition({40.0f, 0.0f, 0.0f});
+    Step();
+    EXPECT_NEAR(collider.bounds().center().x, 43.0f, 1e-4f);
+    // The moved plank is solid where it now is.
+    Rigidbody2D& box = Box("Box", {43.0f, 2.0f}, {0.4f, 0.4f});
+    Step(60);
+    EXPECT_NEAR(box.position().y, 1.1f + 0.2f, 0.05f);
+}
+
+// Many colliders move in one step, queued in the order their transforms moved; their bodies must
+// still be placed in the order the colliders were made, as a walk over all of them would.
+TEST_F(StaticFollowTest, CollidersMovedTogetherAllFollowWhateverOrderTheyMovedIn) {
+    std::vector<BoxCollider2D*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& go = Object("Block" + std::to_string(i), {static_cast<float>(i) * 2.0f, 0.0f});
+        boxes.push_back(&go.AddComponent<BoxCollider2D>());
+    }
+    Step();
+    for (int i = 5; i >= 0; i -= 2) boxes[static_cast<std::size_t>(i)]->transform().SetPosition({0.0f, 10.0f + i, 0.0f});
+    for (int i = 0; i < 6; i += 2) boxes[static_cast<std::size_t>(i)]->transform().SetPosition({0.0f, -10.0f - i, 0.0f});
+    Step();
+    for (int i = 0; i < 6; ++i) {
+        const float expected = i % 2 ? 10.0f + i : -10.0f - i;
+        EXPECT_NEAR(boxes[static_cast<std::size_t>(i)]->bounds().center().y, expected, 1e-4f) << i;
+    }
+}
+
+TEST_F(StaticFollowTest, DestroyingAMovedColliderBeforeTheStepForgetsIt) {
+    GameObject& go = Object("Doomed", {0.0f, 0.0f});
+    go.AddComponent<BoxCollider2D>();
+    GameObject& kept = Object("Kept", {5.0f, 0.0f});
+    auto& keptBox = kept.AddComponent<BoxCollider2D>();
+    Step();
+    go.transform().SetPosition({1.0f, 1.0f, 0.0f});
+    kept.transform().SetPosition({6.0f, 0.0f, 0.0f});
+    runtime.DestroyImmediate(go);
+    Step();
+    EXPECT_NEAR(keptBox.bounds().center().x, 6.0f, 1e-4f);
+}
+
+// The layer of a collider that never moves is still read again before each step.
+TEST_F(StaticFollowTest, LayerChangeOfAStillGroundReachesTheFilterAtTheNextStep) {
+    EdgeCollider2D& ground = Ground("Ground", -10.0f, 10.0f, 0.0f, LayerMask::Layer01);
+    physics().IgnoreLayerCollision(LayerMask::Layer02, LayerMask::Default);
+    Rigidbody2D& box = Box("Box", {0.0f, 1.0f});
+    Step(60);
+    ASSERT_NEAR(box.position().y, 0.5f, 0.05f);
+    ground.gameObject().SetLayer(LayerMask::Layer02);
+    box.WakeUp();
+    Step(30);
+    EXPECT_LT(box.position().y, -1.0f);
+}
+
+class ContactBufferTest : public PhysicsScene {};
+
+struct SeenContact {
+    std::string kind;
+    std::string other;
+    std::size_t points;
+    float impulse;
+    bool operator==(const SeenContact&) const = default;
+};
+
+// The same fall twice: the second one runs on the pair, shape and point buffers the first one
+// gave back, and must report exactly what the first reported.
+TEST_F(ContactBufferTest, RepeatedFallsReportTheSameEventsAndImpulses) {
+    Ground("Ground", -10.0f, 10.0f);
+    Rigidbody2D& left = Box("Left", {-2.0f, 3.0f});
+    Rigidbody2D& right = Ball("Right", {2.0f, 5.0f});
+    std::vector<SeenContact> seen;
+    for (Rigidbody2D* rb : {&left, &right}) {
+        auto& hooks = rb->gameObject().AddComponent<HookRecorder>();
+        hooks.onBegin = [&seen, rb](const Contact2D& c) {
+            float impulse = 0.0f;
+            for (const ContactPoint2D& p : c.contacts) impulse += p.normalImpulse;
+            seen.push_back({"begin " + rb->gameObject().name(), c.gameObject().name(), c.contacts.size(), impulse});
+        };
+    }
+    std::vector<std::vector<SeenContact>> falls;
+    for (int fall = 0; fall < 3; ++fall) {
+        seen.clear();
+        left.transform().SetPosition({-2.0f, 3.0f, 0.0f});
+        left.transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+        right.transform().SetPosition({2.0f, 5.0f, 0.0f});
+        for (Rigidbody2D* rb : {&left, &right}) {
+            rb->SetVelocity({0.0f, 0.0f});
+            rb->SetAngularVelocity(0.0f);
+        }
+        Step(90);
+        falls.push_back(seen);
+    }
+    ASSERT_EQ(falls[0].size(), 2u);
+    EXPECT_EQ(falls[0][0].kind, "begin Left");  // the lower box lands first
+    EXPECT_GT(falls[0][0].impulse, 0.0f);
+    EXPECT_EQ(falls[1], falls[0]);
+    EXPECT_EQ(falls[2], falls[0]);
+}
+
+// A begin hook that disables another collider runs that collider's end hooks inside it; the
+// contact the outer hook is reading must not be touched by the inner delivery.
+TEST_F(ContactBufferTest, EndsDeliveredInsideABeginHookLeaveItsContactIntact) {
+    Ground("Ground", -10.0f, 10.0f);
+    Rigidbody2D& resting = Box("Resting", {5.0f, 0.5f});
+    auto& restingHooks = resting.gameObject().AddComponent<HookRecorder>();
+    Step(30);
+    ASSERT_EQ(restingHooks.Count("begin"), 1);
+
+    Rigidbody2D& falling = Box("Falling", {-5.0f, 2.0f});
+    auto& fallingHooks = falling.gameObject().AddComponent<HookRecorder>();
+    std::vector<ContactPoint2D> before;
+    std::vector<ContactPoint2D> after;
+    fallingHooks.onBegin = [&](const Contact2D& c) {
+        before = c.contacts;
+        resting.GetComponent<Collider2D>()->SetEnabled(false);
+        after = c.contacts;
+    };
+    Step(60);
+    ASSERT_EQ(fallingHooks.Count("begin"), 1);
+    EXPECT_EQ(restingHooks.Count("end"), 1);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].point, before[i].point);
+        EXPECT_EQ(after[i].normalImpulse, before[i].normalImpulse);
+    }
+    EXPECT_GT(fallingHooks.events[0].contact.contacts.front().normalImpulse, 0.0f);
+}
+
+}  // namespace
+}  // namespace Tamberlo::Engine::Testing

@@ -1,12 +1,16 @@
 // A whole rendered frame of E01-01 in a 1920 x 1080 window with the real renderer while the
 // autopilot drives: events, game logic, physics, drawing and the present. Needs a display
 // (`xvfb-run -a ./build/release/tamberlo_bench`); without one it is skipped with a message.
+// With TAMBERLO_FILL_BREAKDOWN=1 in the environment it also prints what each kind of draw filled
+// (label, texture size, blending), largest first, to stderr.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "engine/prefs/MemoryPlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "ui/game/popups/StartGamePopup.h"
 #include "ui/promo/AdController.h"
 
 namespace {
@@ -46,6 +51,17 @@ double ProcessCpuMs() {
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](timeval t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+void PrintBreakdown(const Engine::SdlRenderBackend& backend, double screenPixels, double frames) {
+    std::fprintf(stderr, "%10s %8s %11s %7s  %s\n", "screens", "runs", "texture", "blend", "label");
+    for (const auto& fill : backend.fillBreakdown()) {
+        const std::string texture =
+            fill.textureSize.x > 0 ? std::to_string(fill.textureSize.x) + "x" + std::to_string(fill.textureSize.y) : "colour";
+        std::fprintf(stderr, "%10.4f %8.1f %11s %7s  %s\n", fill.pixels / frames / std::max(1.0, screenPixels),
+                     static_cast<double>(fill.runs) / frames, texture.c_str(), fill.blended ? "yes" : "no",
+                     fill.label.c_str());
+    }
 }
 
 void BM_RenderedLevelFrame1080p(benchmark::State& state) {
@@ -86,17 +102,31 @@ void BM_RenderedLevelFrame1080p(benchmark::State& state) {
             PersistManager::SetStore(nullptr);
             return;
         }
-        GameController::Instance->StartGame();
+        // Play starts as the player starts it, from the start popup's play button (the popup comes a
+        // few frames after the level), so the popup and the dim behind it close as they do in play.
+        for (int i = 0; i < 600 && GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY; ++i) {
+            if (StartGamePopup* popup = runtime.FindObjectOfType<StartGamePopup>())
+                popup->OnPlayButtonPressed();
+            app.RunFrame(runtime);
+        }
+        if (GameController::GameStateValue() != GameState::STATE_PLAY) {
+            state.SkipWithError("the start popup's play button did not start E01-01");
+            PersistManager::SetStore(nullptr);
+            return;
+        }
         Autopilot autopilot;
-        // Let the fade finish and the vehicle get going before measuring.
+        // Let the popup and the fade finish and the vehicle get going before measuring.
         for (int i = 0; i < 120; ++i) {
             app.RunFrame(runtime);
             autopilot.Drive(runtime);
         }
 
         auto* sdlBackend = dynamic_cast<Engine::SdlRenderBackend*>(&Engine::RenderSystem::Of(runtime).backend());
-        if (sdlBackend)
+        const bool breakdown = std::getenv("TAMBERLO_FILL_BREAKDOWN") != nullptr;
+        if (sdlBackend) {
             sdlBackend->SetCountFill(true);
+            sdlBackend->SetFillBreakdown(breakdown);
+        }
         const std::int64_t filledBefore = sdlBackend ? sdlBackend->filledPixels() : 0;
 
         std::vector<double> frameMs;
@@ -105,7 +135,9 @@ void BM_RenderedLevelFrame1080p(benchmark::State& state) {
         const std::int64_t allocationsBefore = Bench::AllocationCount();
         for (auto _ : state) {
             frameMs.clear();
-            for (int i = 0; i < kMeasuredFrames; ++i) {
+            // Frames of play only: the level may end (win popup, fireworks) within the frames on a
+            // slow machine, whose frames advance game time further.
+            for (int i = 0; i < kMeasuredFrames && GameController::GameStateValue() == GameState::STATE_PLAY; ++i) {
                 const auto start = std::chrono::steady_clock::now();
                 app.RunFrame(runtime);
                 if (GameController::GameStateValue() == GameState::STATE_PLAY) autopilot.Drive(runtime);
@@ -113,23 +145,34 @@ void BM_RenderedLevelFrame1080p(benchmark::State& state) {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             }
         }
+        const double frames = static_cast<double>(std::max<std::size_t>(frameMs.size(), 1));
+        if (frameMs.empty()) {
+            state.SkipWithError("play ended before the first measured frame");
+            app.Detach();
+            PersistManager::SetStore(nullptr);
+            return;
+        }
         // Every thread's processor time (the software rasteriser draws on many): steadier than the
         // wall clock on a loaded machine.
-        state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpuBefore) / kMeasuredFrames;
+        state.counters["cpu_ms_per_frame"] = (ProcessCpuMs() - cpuBefore) / frames;
         state.counters["allocs_per_frame"] =
-            static_cast<double>(Bench::AllocationCount() - allocationsBefore) / kMeasuredFrames;
+            static_cast<double>(Bench::AllocationCount() - allocationsBefore) / frames;
         // Pixels filled per frame in screens of the window's size: 1 would be every pixel drawn once.
         if (sdlBackend) {
             const glm::ivec2 target = sdlBackend->TargetSize();
             state.counters["screens_filled"] =
-                static_cast<double>(sdlBackend->filledPixels() - filledBefore) / kMeasuredFrames /
+                static_cast<double>(sdlBackend->filledPixels() - filledBefore) / frames /
                 std::max(1.0, static_cast<double>(target.x) * target.y);
             sdlBackend->SetCountFill(false);
+            if (breakdown)
+                PrintBreakdown(*sdlBackend, static_cast<double>(target.x) * target.y, frames);
+            sdlBackend->SetFillBreakdown(false);
         }
         state.counters["median_ms"] = Percentile(frameMs, 0.5);
         state.counters["p99_ms"] = Percentile(frameMs, 0.99);
         state.counters["max_ms"] = Percentile(frameMs, 1.0);
-        state.SetLabel(app.rendererDescription() + ", " + std::to_string(kMeasuredFrames) + " frames per iteration");
+        state.counters["frames_measured"] = frames;
+        state.SetLabel(app.rendererDescription() + ", up to " + std::to_string(kMeasuredFrames) + " frames of play");
         app.Detach();
     }
     PersistManager::SetStore(nullptr);

@@ -69,6 +69,7 @@
 
 #include "content/tiles/TileTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -81,6 +82,7 @@
 #include "content/art/SpriteLibrary.h"
 #include "content/objects/ObjectTemplates.h"
 #include "content/tiles/RunOutGround.h"
+#include "content/tiles/SkyGradient.h"
 #include "core/GameChannels.h"
 #include "core/GameEpisode.h"
 #include "engine/core/GameObject.h"
@@ -91,6 +93,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/JsonReader.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/render/GradientRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TerrainRenderer.h"
@@ -327,6 +330,113 @@ void AddRunOut(GameObject& root, GameObject& ground, const TileData& tile, const
     runOut.gameStateChannel = context.gameState;
 }
 
+// A sky of opaque flat bands and pictures with a gradient backdrop, drawn over each other, becomes
+// one gradient that fills its area once; what the pictures show over their backdrop (clouds, stars)
+// is drawn on top of it from the picture without its backdrop. False, with nothing built, for any
+// other sky: it is then built as written.
+bool BuildSkyGradient(GameObject& deco, const std::vector<Element>& elements) {
+    Engine::Runtime& runtime = deco.runtime();
+    struct Source {
+        const Element* element = nullptr;
+        const Engine::Sprite* sprite = nullptr;
+        std::string rest;
+        SkyGradient::Layer layer;
+    };
+    std::vector<Source> sources;
+    for (const Element& element : elements) {
+        if (element.rotation != 0.0f || !(element.scale.x > 0.0f) || !(element.scale.y > 0.0f) ||
+            !element.elements.empty())
+            return false;
+        Source source;
+        source.element = &element;
+        const glm::vec2 at = element.position, scale = element.scale;
+        if (element.type == ElementType::Ground) {
+            const std::vector<glm::vec2>& points = element.points;
+            const bool flat = std::all_of(points.begin(), points.end(), [&](glm::vec2 p) { return p.y == points.front().y; });
+            if (!flat || points.size() < 2 || element.look.edgeWidth > 0.0f || element.look.fill.a < 1.0f)
+                return false;
+            const float top = at.y + scale.y * points.front().y;
+            const float bottom = at.y + scale.y * (points.front().y - std::max(element.look.depth, 0.0f));
+            source.layer = {at.x + scale.x * points.front().x, at.x + scale.x * points.back().x,
+                            {{top, bottom, element.look.fill, element.look.fill}}};
+        } else if (element.type == ElementType::Shape) {
+            source.sprite = FindArt(runtime, element.art);
+            if (!source.sprite || !source.sprite->valid())
+                return false;
+            auto backdrop = SkyGradient::ReadBackdrop(source.sprite->svg());
+            if (!backdrop)
+                return false;
+            const glm::vec2 size = source.sprite->size() * scale, pivot = source.sprite->pivot();
+            const glm::vec2 low = at - pivot * size;
+            source.layer.left = low.x;
+            source.layer.right = low.x + size.x;
+            for (SkyGradient::Band band : backdrop->bands) {
+                band.top = low.y + band.top * size.y;
+                band.bottom = low.y + band.bottom * size.y;
+                source.layer.bands.push_back(band);
+            }
+            source.rest = std::move(backdrop->rest);
+        } else {
+            return false;
+        }
+        sources.push_back(std::move(source));
+    }
+    if (sources.empty())
+        return false;
+    // Drawn by sorting order, ties in the order written.
+    const auto order = [](const Source& source) {
+        return source.element->type == ElementType::Ground ? source.element->look.sortingOrder
+                                                           : source.element->sortingOrder;
+    };
+    std::stable_sort(sources.begin(), sources.end(),
+                     [&](const Source& a, const Source& b) { return order(a) < order(b); });
+    // A picture's own drawing stays on top only if no layer drawn after it covered any of it.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!sources[i].sprite)
+            continue;
+        const SkyGradient::Layer& picture = sources[i].layer;
+        for (std::size_t j = i + 1; j < sources.size(); ++j) {
+            const SkyGradient::Layer& later = sources[j].layer;
+            if (later.left >= picture.right || later.right <= picture.left)
+                continue;
+            for (const SkyGradient::Band& over : later.bands)
+                for (const SkyGradient::Band& under : picture.bands)
+                    if (over.top > under.bottom && over.bottom < under.top)
+                        return false;
+        }
+    }
+    std::vector<SkyGradient::Layer> layers;
+    for (const Source& source : sources) layers.push_back(source.layer);
+    const auto resolved = SkyGradient::Resolve(layers);
+    if (!resolved)
+        return false;
+
+    GameObject& sky = Node(deco, "Gradient");
+    auto& gradient = sky.AddComponent<Engine::GradientRenderer>();
+    gradient.bands = resolved->bands;
+    gradient.left = resolved->left;
+    gradient.right = resolved->right;
+    gradient.sortingOrder = order(sources.front());
+    for (const Source& source : sources) {
+        if (!source.sprite)
+            continue;
+        // One picture without its backdrop per sprite for the whole run, wherever the sky is built.
+        const std::string name = "SkyGradient/" + source.sprite->name();
+        const Engine::Sprite* rest = runtime.assets().Get<Engine::Sprite>(name);
+        if (!rest)
+            rest = &runtime.assets().Create<Engine::Sprite>(name, name, source.rest, source.sprite->pixelsPerUnit(),
+                                                            source.sprite->pivot());
+        const Element& element = *source.element;
+        GameObject& node = Node(deco, element.name);
+        node.transform().SetLocalPosition({element.position, 0.0f});
+        node.transform().SetLocalScale({element.scale, 1.0f});
+        auto& renderer = node.AddComponent<Engine::SpriteRenderer>();
+        renderer.sprite = rest;
+        renderer.sortingOrder = element.sortingOrder;
+    }
+    return true;
+}
+
 void BuildTile(GameObject& root, const TileData& tile, const BuildContext& context) {
     root.SetLayer(Engine::LayerMask::Layer00 + tile.layer);
     if (tile.layer != kSkyLayer) {
@@ -343,7 +453,9 @@ void BuildTile(GameObject& root, const TileData& tile, const BuildContext& conte
         if (tile.runOut > 0.0f && context.route)
             AddRunOut(root, ground, tile, context);
     }
-    BuildElements(Node(root, "Deco"), tile.deco, context);
+    GameObject& deco = Node(root, "Deco");
+    if (tile.layer != kSkyLayer || !tile.fixed.empty() || !tile.sets.empty() || !BuildSkyGradient(deco, tile.deco))
+        BuildElements(deco, tile.deco, context);
     GameObject& fixed = Node(root, "Fixed");
     BuildElements(fixed, tile.fixed, context);
     GameObject& sets = Node(fixed, "SETS");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -43,6 +44,11 @@ public:
     /// Draws indexed triangles (three indices each) with an optional texture, alpha-blended.
     virtual void DrawTriangles(TextureHandle texture, std::span<const Vertex> vertices,
                                std::span<const int> indices) = 0;
+
+    /// True while the back end keeps a breakdown of what each draw fills and wants draws named.
+    virtual bool wantsDrawLabels() const { return false; }
+    /// Names the draws that follow in the breakdown; ignored unless wantsDrawLabels().
+    virtual void SetDrawLabel(std::string_view label) { (void)label; }
 
     /// Draws an axis-aligned rectangle (pixels: x, y top-left, z, w size) with a texture region
     /// (uv: x, y top-left, z, w bottom-right) tinted by color.

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -106,6 +107,8 @@ void RenderSystem::OnRender(Runtime& runtime) {
         overlays_[i].second = nullptr;
         runningOverlay_ = overlays_[i].first;
         runningOverlayRemoved_ = false;
+        if (backend.wantsDrawLabels())
+            backend.SetDrawLabel("overlay " + std::to_string(overlays_[i].first));
         overlay(backend);
         runningOverlay_ = 0;
         if (!runningOverlayRemoved_)
@@ -135,6 +138,14 @@ void RenderSystem::DrawCamera(Runtime& runtime, Camera& camera, glm::ivec2 targe
         if (!view.IsVisible(renderer->bounds(), renderer->transform().position().z))
             continue;
         ++renderersDrawn_;
+        if (backend_->wantsDrawLabels()) {
+            // The object and two of its ancestors tell most draws apart ("Tile(Clone)/Deco/Art").
+            label_ = renderer->gameObject().name();
+            const Transform* up = renderer->transform().parent();
+            for (int level = 0; level < 2 && up; ++level, up = up->parent())
+                label_ = up->gameObject().name() + "/" + label_;
+            backend_->SetDrawLabel(label_);
+        }
         runtime.CallHook(*renderer, [&] { renderer->Render(context); });
     }
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -93,6 +94,7 @@ private:
     std::vector<Sorted> renderers_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::string label_;  // of the draw being made, while the back end keeps a breakdown
     int renderersDrawn_ = 0;
     int camerasDrawn_ = 0;
     bool drawing_ = true;

@@ -375,6 +375,7 @@ void SdlRenderBackend::Hold(SDL_Texture* texture, std::span<const SDL_Vertex> ve
         vertices_.resize(vertices.size());
         commands_.clear();
         indices_.clear();
+        runs_.clear();
     }
     const std::size_t shift = vertices_.size() - vertices.size();
     const std::size_t firstIndex = indices_.size();
@@ -395,9 +396,46 @@ void SdlRenderBackend::Hold(SDL_Texture* texture, std::span<const SDL_Vertex> ve
         last.bounds.w = lastRight - last.bounds.x;
         last.bounds.h = lastBottom - last.bounds.y;
         last.indexCount += indices.size();
-        return;
+    } else {
+        commands_.push_back(
+            {texture, blend, clip_, firstIndex, indices.size(), SDL_FRect{left, top, right - left, bottom - top}});
     }
-    commands_.push_back({texture, blend, clip_, firstIndex, indices.size(), SDL_FRect{left, top, right - left, bottom - top}});
+    if (breakdown_)
+        NoteRun(texture, blend == SDL_BLENDMODE_BLEND, firstIndex, indices.size());
+}
+
+void SdlRenderBackend::SetFillBreakdown(bool on) {
+    breakdown_ = on;
+    breakdownEntries_.clear();
+    runs_.clear();
+    drawLabel_.clear();
+}
+
+void SdlRenderBackend::SetDrawLabel(std::string_view label) {
+    if (breakdown_)
+        drawLabel_.assign(label);
+}
+
+void SdlRenderBackend::NoteRun(SDL_Texture* texture, bool blended, std::size_t firstIndex, std::size_t indexCount) {
+    glm::ivec2 size{0};
+    if (texture)
+        SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y);
+    auto entry = std::find_if(breakdownEntries_.begin(), breakdownEntries_.end(), [&](const DrawFill& fill) {
+        return fill.blended == blended && fill.textureSize == size && fill.label == drawLabel_;
+    });
+    if (entry == breakdownEntries_.end()) {
+        breakdownEntries_.push_back({drawLabel_, size, blended, 0, 0.0});
+        entry = breakdownEntries_.end() - 1;
+    }
+    runs_.push_back({static_cast<std::size_t>(entry - breakdownEntries_.begin()), commands_.size() - 1, firstIndex,
+                     indexCount});
+}
+
+std::vector<SdlRenderBackend::DrawFill> SdlRenderBackend::fillBreakdown() const {
+    std::vector<DrawFill> sorted = breakdownEntries_;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const DrawFill& a, const DrawFill& b) { return a.pixels > b.pixels; });
+    return sorted;
 }
 
 bool SdlRenderBackend::Visible(std::span<const Vertex> vertices) const {
@@ -417,24 +455,36 @@ bool SdlRenderBackend::Visible(std::span<const Vertex> vertices) const {
            low.x < static_cast<float>(area.x + area.w) && low.y < static_cast<float>(area.y + area.h);
 }
 
-void SdlRenderBackend::CountFill(const Command& command) {
+double SdlRenderBackend::CoveredPixels(const Command& command, std::size_t firstIndex, std::size_t indexCount) const {
     const glm::ivec2 size = TargetSize();
     const SDL_Rect target{0, 0, size.x, size.y};
     const SDL_Rect area = command.clip ? Intersect(*command.clip, target) : target;
     if (area.w <= 0 || area.h <= 0)
-        return;
+        return 0.0;
     double pixels = 0.0;
-    const std::size_t end = command.firstIndex + command.indexCount;
-    for (std::size_t i = command.firstIndex; i + 3 <= end; i += 3)
+    const std::size_t end = firstIndex + indexCount;
+    for (std::size_t i = firstIndex; i + 3 <= end; i += 3)
         pixels += ClippedArea(vertices_[indices_[i]].position, vertices_[indices_[i + 1]].position,
                               vertices_[indices_[i + 2]].position, area);
-    filledPixels_ += static_cast<std::int64_t>(std::llround(pixels));
+    return pixels;
+}
+
+void SdlRenderBackend::CountFill(const Command& command) {
+    filledPixels_ += static_cast<std::int64_t>(std::llround(CoveredPixels(command, command.firstIndex, command.indexCount)));
 }
 
 void SdlRenderBackend::Flush() {
     if (commands_.empty()) {
         DropPending();
         return;
+    }
+    for (const LabelledRun& run : runs_) {
+        const Command& command = commands_[run.command];
+        if (command.indexCount == 0)
+            continue;
+        DrawFill& entry = breakdownEntries_[run.entry];
+        ++entry.runs;
+        entry.pixels += CoveredPixels(command, run.firstIndex, run.indexCount);
     }
     for (const Command& command : commands_) {
         if (command.indexCount == 0)
@@ -461,6 +511,7 @@ void SdlRenderBackend::Flush() {
 }
 
 void SdlRenderBackend::DropPending() {
+    runs_.clear();
     commands_.clear();
     vertices_.clear();
     indices_.clear();

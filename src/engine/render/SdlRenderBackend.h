@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +73,25 @@ public:
     /// clipped to its clip and the target (pixels under several triangles count once per triangle).
     std::int64_t filledPixels() const { return filledPixels_; }
 
+    /// What one kind of draw filled while the breakdown was on: draws with the same label, texture
+    /// size and blending add up in one entry.
+    struct DrawFill {
+        std::string label;          ///< as set by SetDrawLabel before the draw ("" when none)
+        glm::ivec2 textureSize{0};  ///< texels; 0x0 for plain colour
+        bool blended = true;        ///< drawn with alpha blending
+        std::int64_t runs = 0;      ///< held draws (or texture pieces) of this kind that reached SDL
+        double pixels = 0.0;        ///< target pixels covered, counted as filledPixels() counts them
+    };
+    /// Turns the per-draw breakdown on or off (off by default: it walks every triangle). Turning it
+    /// on starts an empty breakdown.
+    void SetFillBreakdown(bool on);
+    /// True while the breakdown is on.
+    bool wantsDrawLabels() const override { return breakdown_; }
+    /// Names the draws that follow in the breakdown (kept only while it is on).
+    void SetDrawLabel(std::string_view label) override;
+    /// The breakdown gathered since it was turned on, most pixels first.
+    std::vector<DrawFill> fillBreakdown() const;
+
     /// The renderer drawn to.
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -89,7 +109,16 @@ private:
         std::size_t indexCount = 0;
         SDL_FRect bounds{};  // of every vertex held for it, target pixels
     };
+    // One Hold call while the breakdown is on: which command it went to and its indices there.
+    struct LabelledRun {
+        std::size_t entry = 0;    // into breakdownEntries_
+        std::size_t command = 0;  // into commands_
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+    };
     void ReportOnce(const std::string& what);
+    double CoveredPixels(const Command& command, std::size_t firstIndex, std::size_t indexCount) const;
+    void NoteRun(SDL_Texture* texture, bool blended, std::size_t firstIndex, std::size_t indexCount);
     bool Visible(std::span<const Vertex> vertices) const;
     void CountFill(const Command& command);
     void DropPending();
@@ -110,6 +139,10 @@ private:
     std::int64_t submitted_ = 0;
     std::int64_t filledPixels_ = 0;
     bool countFill_ = false;
+    bool breakdown_ = false;
+    std::string drawLabel_;
+    std::vector<DrawFill> breakdownEntries_;
+    std::vector<LabelledRun> runs_;
     bool reportedDrawError_ = false;
 };
 

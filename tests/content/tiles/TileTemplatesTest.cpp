@@ -1,23 +1,36 @@
 #include "content/tiles/TileTemplates.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "content/tiles/TileFixtureFolder.h"
+#include "content/art/SpriteLibrary.h"
 #include "core/GameChannels.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/render/GradientRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TerrainRenderer.h"
 #include "level/CoinGroundSpawner.h"
 #include "level/CoinPatternSpawner.h"
 #include "level/SpawnData.h"
 #include "level/TilingSystem.h"
+#include "support/ContentRuntime.h"
 #include "support/TestRuntime.h"
 #include "vehicle/VehicleData.h"
 
@@ -300,6 +313,165 @@ TEST_F(TileTemplatesTest, TemplatePathsRegisteredLaterReplaceTheirStandIns) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("the template at \"Test/Pig\" is named \"Piglet\", not \"Pig\""),
               std::string::npos);
+}
+
+// Sky tiles of flat bands only, one line each so that they replace the fixture's plain sky.
+std::string WithSky(const std::string& bands) {
+    std::string tiles = kTiles;
+    const std::string plain = "  {\"name\": \"E01_L05_Sky\"}\n";
+    return tiles.replace(tiles.find(plain), plain.size(), "  {\"name\": \"E01_L05_Sky\", \"deco\": [" + bands + "]}\n");
+}
+
+std::string Band(const std::string& name, float height, float depth, const std::string& fill, int order) {
+    return "{\"type\": \"ground\", \"name\": \"" + name + "\", \"solid\": false, \"points\": [[-50, " +
+           std::to_string(height) + "], [50, " + std::to_string(height) + "]], \"look\": {\"fill\": " + fill +
+           ", \"edgeWidth\": 0, \"depth\": " + std::to_string(depth) + ", \"sortingOrder\": " + std::to_string(order) + "}}";
+}
+
+TEST_F(TileTemplatesTest, OpaqueSkyBandsBecomeOneGradientAndOthersAreBuiltAsWritten) {
+    struct Case {
+        const char* what;
+        std::string bands;
+        bool gradient;
+    };
+    const std::string blue = "[0.2, 0.4, 0.8, 1]", white = "[1, 1, 1, 1]", haze = "[1, 1, 1, 0.5]";
+    const Case cases[] = {
+        {"opaque bands", Band("High", 20, 12, blue, 0) + ", " + Band("Low", 10, 30, white, 1), true},
+        {"a translucent band", Band("High", 20, 12, blue, 0) + ", " + Band("Haze", 10, 30, haze, 1), false},
+        {"a band with an edge", Band("High", 20, 12, blue, 0) + ", " +
+                                    std::string("{\"type\": \"ground\", \"name\": \"Edged\", \"solid\": false, "
+                                                "\"points\": [[-50, 5], [50, 5]]}"),
+         false},
+        {"a disc", Band("High", 20, 12, blue, 0) + ", {\"type\": \"disc\", \"radius\": 1}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto problems = LoadFixture(Spawn(), WithSky(c.bands));
+        ASSERT_TRUE(problems.empty()) << problems.front();
+        GameObject& sky = Build("E01_L05_Sky");
+        const auto gradients = sky.GetComponentsInChildren<Engine::GradientRenderer>();
+        const auto terrains = sky.GetComponentsInChildren<Engine::TerrainRenderer>();
+        if (!c.gradient) {
+            EXPECT_TRUE(gradients.empty());
+            EXPECT_FALSE(terrains.empty());
+            continue;
+        }
+        EXPECT_TRUE(terrains.empty());
+        ASSERT_EQ(gradients.size(), 1u);
+        const Engine::GradientRenderer& gradient = *gradients.front();
+        EXPECT_EQ(gradient.left, -50.0f);
+        EXPECT_EQ(gradient.right, 50.0f);
+        EXPECT_EQ(gradient.sortingOrder, 0);
+        // The white band, drawn later, covers the blue one from 10 down.
+        const std::vector<Engine::GradientRenderer::Band> expected{
+            {20, 10, {0.2f, 0.4f, 0.8f, 1}, {0.2f, 0.4f, 0.8f, 1}}, {10, -20, {1, 1, 1, 1}, {1, 1, 1, 1}}};
+        EXPECT_EQ(gradient.bands, expected);
+        EXPECT_NE(sky.transform().Find("Deco/Gradient"), nullptr);
+    }
+}
+
+TEST(TileTemplatesSkyTest, EveryEpisodeSkyIsOneGradientUnderItsPictureWithoutBackdrop) {
+    Testing::ContentRuntime content;
+    ASSERT_TRUE(content.problems().empty());
+    for (const std::string code : {"E01", "E02", "E03", "E04"}) {
+        SCOPED_TRACE(code);
+        GameObject& sky = content.Build(code + "_L05_Sky");
+        EXPECT_TRUE(sky.GetComponentsInChildren<Engine::TerrainRenderer>().empty());
+        const auto gradients = sky.GetComponentsInChildren<Engine::GradientRenderer>();
+        ASSERT_EQ(gradients.size(), 1u);
+        const auto& bands = gradients.front()->bands;
+        ASSERT_GE(bands.size(), 3u) << "above the picture, its gradient, below it";
+        for (std::size_t i = 0; i + 1 < bands.size(); ++i) EXPECT_EQ(bands[i].bottom, bands[i + 1].top) << "no gap at " << i;
+        for (const auto& band : bands) EXPECT_EQ(band.topColor.a, 1.0f);
+        const auto pictures = sky.GetComponentsInChildren<Engine::SpriteRenderer>();
+        ASSERT_EQ(pictures.size(), 1u);
+        ASSERT_NE(pictures.front()->sprite, nullptr);
+        EXPECT_TRUE(pictures.front()->sprite->valid());
+        EXPECT_EQ(pictures.front()->sprite->svg().find("url(#sky)"), std::string::npos) << "the backdrop is left out";
+        EXPECT_GT(pictures.front()->sortingOrder, gradients.front()->sortingOrder);
+    }
+}
+
+// The episode sky as its tile file writes it (three bands under the sky picture), drawn by SDL's
+// software renderer once as one gradient and once layer by layer as written: the same pixels.
+TEST_F(TileTemplatesTest, TheSkyGradientShowsThePixelsOfTheLayersItReplaces) {
+    ASSERT_TRUE(SpriteLibrary::Install(test_.runtime().assets()).empty());
+    const std::string bands = Band("Band0", 45, 33.05f, "[0.357, 0.722, 0.933, 1.0]", 0) + ", " +
+                              Band("Band1", 12, 8.05f, "[0.651, 0.863, 0.961, 1.0]", 1) + ", " +
+                              Band("Band2", 4, 100, "[0.89, 0.961, 0.984, 1.0]", 2) + ", " +
+                              "{\"type\": \"shape\", \"name\": \"Art\", \"art\": \"e01_sky\", \"position\": [0, 4], "
+                              "\"scale\": [8.0, 1.6], \"sortingOrder\": 5}";
+    const auto problems = LoadFixture(Spawn(), WithSky(bands));
+    ASSERT_TRUE(problems.empty()) << problems.front();
+
+    constexpr int kWidth = 192, kHeight = 108;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        Engine::SdlRenderBackend backend(renderer);
+        Engine::RenderSystem& render = Engine::RenderSystem::Of(test_.runtime());
+        render.SetBackend(&backend);
+        GameObject& cameraObject = test_.runtime().scenes().GetActiveScene().CreateGameObject("Camera");
+        cameraObject.transform().SetPosition({0, 0, -10});
+        auto& camera = cameraObject.AddComponent<Engine::Camera>();
+        camera.SetBackgroundColor({1, 0, 0, 1});
+
+        GameObject& gradient = Build("E01_L05_Sky");
+        ASSERT_EQ(gradient.GetComponentsInChildren<Engine::GradientRenderer>().size(), 1u);
+        // As written: each band a terrain fill, the picture over them.
+        GameObject& written = test_.runtime().scenes().GetActiveScene().CreateGameObject("Written");
+        const auto addBand = [&](float height, float depth, glm::vec4 fill, int order) {
+            auto& terrain = written.scene().CreateGameObject("Band").AddComponent<Engine::TerrainRenderer>();
+            terrain.transform().SetParent(&written.transform(), false);
+            terrain.points = {{-50, height}, {50, height}};
+            terrain.bottomDepth = depth;
+            terrain.edgeWidth = 0.0f;
+            terrain.fillColor = fill;
+            terrain.sortingOrder = order;
+        };
+        addBand(45, 33.05f, {0.357f, 0.722f, 0.933f, 1}, 0);
+        addBand(12, 8.05f, {0.651f, 0.863f, 0.961f, 1}, 1);
+        addBand(4, 100, {0.89f, 0.961f, 0.984f, 1}, 2);
+        GameObject& art = written.scene().CreateGameObject("Art");
+        art.transform().SetParent(&written.transform(), false);
+        art.transform().SetLocalPosition({0, 4, 0});
+        art.transform().SetLocalScale({8, 1.6f, 1});
+        auto& picture = art.AddComponent<Engine::SpriteRenderer>();
+        picture.sprite = SpriteLibrary::Find(test_.runtime().assets())->Get("e01_sky");
+        picture.sortingOrder = 5;
+
+        const auto draw = [&](bool asGradient) {
+            gradient.SetActive(asGradient);
+            written.SetActive(!asGradient);
+            test_.Step();
+            std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kWidth * 4), 0);
+            return pixels;
+        };
+        // The standing view and one zoomed out past the picture's bottom edge, both clear of the
+        // picture's clouds (their edges differ by more than rounding: they are filtered apart from
+        // the backdrop they were drawn on).
+        for (const float size : {5.0f, 8.0f}) {
+            SCOPED_TRACE("half height " + std::to_string(size));
+            camera.SetOrthographicSize(size);
+            const std::vector<std::uint32_t> one = draw(true), layered = draw(false);
+            int worst = 0;
+            for (std::size_t i = 0; i < one.size(); ++i)
+                for (int shift = 0; shift < 24; shift += 8)
+                    worst = std::max(worst, std::abs(static_cast<int>((one[i] >> shift) & 0xFF) -
+                                                     static_cast<int>((layered[i] >> shift) & 0xFF)));
+            // SDL's software renderer samples a stretched texture at the nearest texel, which steps
+            // the picture's gradient by a few levels where the gradient renderer blends smoothly.
+            EXPECT_LE(worst, 6) << "largest difference of a colour channel, 0..255";
+            EXPECT_NE(one.front() & 0xFFFFFF, 0xFF0000u) << "the clear colour does not show";
+            EXPECT_NE(one.back() & 0xFFFFFF, 0xFF0000u) << "the clear colour does not show";
+        }
+        render.SetBackend(nullptr);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

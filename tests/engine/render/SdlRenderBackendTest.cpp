@@ -247,6 +247,87 @@ TEST_F(SdlRenderBackendTest, FillCountsTheClippedAreaOfWhatIsSent) {
     EXPECT_EQ(backend_->filledPixels() - before, 128);
 }
 
+TEST_F(SdlRenderBackendTest, BreakdownAddsUpWhatEachKindOfDrawFilled) {
+    const TextureHandle red = Solid({255, 0, 0, 255});
+    EXPECT_FALSE(backend_->wantsDrawLabels()) << "off by default";
+    backend_->SetDrawLabel("ignored while off");
+    backend_->SetFillBreakdown(true);
+    backend_->SetCountFill(true);
+    EXPECT_TRUE(backend_->wantsDrawLabels());
+    for (int frame = 0; frame < 2; ++frame) {
+        backend_->BeginFrame();
+        backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
+        backend_->SetDrawLabel("hidden");
+        backend_->DrawQuad(0, {0, 0, 4, 4}, {1, 1, 0, 1});
+        backend_->SetDrawLabel("sky");
+        backend_->DrawQuad(0, {0, 0, kSize, kSize}, {0, 0, 1, 1});
+        backend_->SetDrawLabel("tree");
+        backend_->DrawQuad(red, {0, 0, 4, 2}, {1, 1, 1, 1});
+        backend_->DrawQuad(red, {4, 0, 4, 2}, {1, 1, 1, 1});
+        backend_->DrawQuad(red, {8, 0, 2, 2}, {1, 1, 1, 0.5f});
+        backend_->SetClip(PixelRect{0, 0, 3, 3});
+        backend_->SetDrawLabel("cut");
+        backend_->DrawQuad(0, {0, 0, 8, 8}, {0, 1, 0, 0.5f});
+        backend_->SetClip(std::nullopt);
+        backend_->Flush();
+    }
+    struct Expected {
+        const char* label;
+        glm::ivec2 texture;
+        bool blended;
+        std::int64_t runs;
+        double pixels;
+    };
+    // Most pixels first; the quad under the sky was dropped: listed, but it filled nothing.
+    const Expected expected[] = {
+        {"sky", {0, 0}, false, 2, 2.0 * kSize * kSize},
+        {"tree", {2, 2}, false, 4, 2.0 * 16},
+        {"cut", {0, 0}, true, 2, 2.0 * 9},
+        {"tree", {2, 2}, true, 2, 2.0 * 4},
+        {"hidden", {0, 0}, false, 0, 0.0},
+    };
+    const auto breakdown = backend_->fillBreakdown();
+    ASSERT_EQ(breakdown.size(), std::size(expected));
+    double total = 0.0;
+    for (std::size_t i = 0; i < breakdown.size(); ++i) {
+        SCOPED_TRACE(expected[i].label);
+        EXPECT_EQ(breakdown[i].label, expected[i].label);
+        EXPECT_EQ(breakdown[i].textureSize, expected[i].texture);
+        EXPECT_EQ(breakdown[i].blended, expected[i].blended);
+        EXPECT_EQ(breakdown[i].runs, expected[i].runs);
+        EXPECT_DOUBLE_EQ(breakdown[i].pixels, expected[i].pixels);
+        total += breakdown[i].pixels;
+    }
+    EXPECT_EQ(static_cast<std::int64_t>(total), backend_->filledPixels()) << "the same count as the total";
+
+    backend_->SetFillBreakdown(false);
+    EXPECT_FALSE(backend_->wantsDrawLabels());
+    EXPECT_TRUE(backend_->fillBreakdown().empty());
+    backend_->DrawQuad(0, {0, 0, 4, 4}, {1, 0, 0, 1});
+    backend_->Flush();
+    EXPECT_TRUE(backend_->fillBreakdown().empty()) << "nothing gathered while off";
+}
+
+TEST_F(SdlRenderBackendTest, ATextureShowsTheColoursItWasGiven) {
+    // Each channel lands where it belongs, and a half transparent texel blends.
+    struct Case {
+        std::array<std::uint8_t, 4> rgba;
+        std::array<int, 3> shown;
+    };
+    const Case cases[] = {{{255, 0, 0, 255}, {255, 0, 0}}, {{0, 255, 0, 255}, {0, 255, 0}},
+                          {{0, 0, 255, 255}, {0, 0, 255}}, {{10, 120, 230, 255}, {10, 120, 230}},
+                          {{255, 255, 255, 128}, {128, 128, 255}}};
+    for (const Case& c : cases) {
+        const TextureHandle texture = Solid(c.rgba);
+        ASSERT_NE(texture, 0u);
+        backend_->BeginFrame();
+        backend_->Clear({0.0f, 0.0f, 1.0f, 1.0f});
+        backend_->DrawQuad(texture, {0, 0, kSize, kSize}, {1, 1, 1, 1});
+        ExpectColor(PixelAt(8, 8), c.shown, "texture colour");
+        backend_->DestroyTexture(texture);
+    }
+}
+
 TEST_F(SdlRenderBackendTest, AnOpaqueBandFromAnEdgeClipsWhatIsUnderIt) {
     struct Case {
         const char* what;

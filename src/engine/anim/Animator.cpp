@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -22,6 +23,34 @@ namespace {
 constexpr double kMaximumPassesPerFrame = 64.0;
 constexpr std::size_t kMaximumColorTargets = 32;
 
+// The value of a track is the same at both times when they are equal, when both lie on the same
+// side beyond its keys (held first or last key) or when it has one key.
+bool SameValueAt(const AnimationTrack& track, float a, float b) {
+    const std::vector<AnimationKey>& keys = track.keys();
+    if (a == b || keys.size() == 1)
+        return true;
+    return (a <= keys.front().time && b <= keys.front().time) ||
+           (a >= keys.back().time && b >= keys.back().time);
+}
+
+// Events, colour receivers and active flags run code that may destroy the animator or replace its
+// controller; transform writes run none.
+bool RunsOtherCode(const AnimationClip& clip) {
+    if (!clip.events().empty())
+        return true;
+    for (const AnimationTrack& track : clip.tracks())
+        if (track.property() == AnimatedProperty::Color || track.property() == AnimatedProperty::Active)
+            return true;
+    return false;
+}
+
+// Exact identity, so a write is skipped only when it would store the very same bits.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+
 }  // namespace
 
 std::int32_t Animator::StringToHash(std::string_view name) {
@@ -39,6 +68,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     transitions_.clear();
     targets_.clear();
     colorTargets_.clear();
+    posedClip_ = nullptr;
+    posed_.clear();
     ++entries_;
     if (!controller_) {
         values_.clear();
@@ -297,9 +328,7 @@ void Animator::OnUpdate() {
     const float dt =
         updateMode_ == AnimatorUpdateMode::Unscaled ? time().unscaledDeltaTime() : time().deltaTime();
     // An animation event may destroy this animator: nothing of it is read once it is gone.
-    const std::weak_ptr<void> alive = LifeToken();
-    Advance(dt);
-    if (alive.expired())
+    if (!Advance(dt))
         return;
     if (!moved && controller_ && state_ >= 0 && !controller_->states()[state_].clip) {
         settledAt_ = changes_;
@@ -331,7 +360,7 @@ bool Animator::TryTransition(const ResolvedTransition& t) {
     return true;
 }
 
-void Animator::Advance(float deltaSeconds) {
+bool Animator::Advance(float deltaSeconds) {
     const AnimatorState& state = controller_->states()[state_];
     const AnimationClip* clip = state.clip.get();
     const double rate = std::isfinite(state.speed) && state.speed > 0.0f ? state.speed * speed_ : 0.0;
@@ -343,11 +372,8 @@ void Animator::Advance(float deltaSeconds) {
     const bool includeStart = atStateStart_;
     atStateStart_ = false;
     if (!clip)
-        return;
+        return true;
 
-    const std::weak_ptr<void> alive = LifeToken();
-    // An event may replace the controller; the clip must outlive this pass.
-    const std::shared_ptr<const AnimatorController> keepClip = controller_;
     double clipTime = to;
     const double duration = clip->duration();
     if (duration <= 0.0) {
@@ -355,10 +381,18 @@ void Animator::Advance(float deltaSeconds) {
     } else if (clip->loop()) {
         clipTime = std::fmod(to, duration);
     }
+    if (!RunsOtherCode(*clip)) {
+        ApplyPose(*clip, static_cast<float>(clipTime));
+        return true;
+    }
+    const std::weak_ptr<void> alive = LifeToken();
+    // An event may replace the controller; the clip must outlive this pass.
+    const std::shared_ptr<const AnimatorController> keepClip = controller_;
     ApplyPose(*clip, static_cast<float>(clipTime));
     if (alive.expired())
-        return;
+        return false;
     FireEvents(*clip, from, to, includeStart);
+    return !alive.expired();
 }
 
 void Animator::FireEvents(const AnimationClip& clip, double from, double to, bool includeStart) {
@@ -415,13 +449,38 @@ GameObject* Animator::ResolveTarget(const std::string& path) {
     return &found->gameObject();
 }
 
+bool Animator::SameComponents(const GameObject& target, const ColorTargets& entry) {
+    std::size_t seen = 0;
+    for (const auto& component : target.components()) {
+        if (component->destroyRequested())
+            continue;
+        if (seen == entry.components.size() || entry.components[seen].get() != component.get())
+            return false;
+        ++seen;
+    }
+    return seen == entry.components.size();
+}
+
+void Animator::GatherReceivers(const GameObject& target, ColorTargets& entry) {
+    entry.components.clear();
+    entry.receivers.clear();
+    for (const auto& component : target.components()) {
+        if (component->destroyRequested())
+            continue;
+        entry.components.emplace_back(component.get());
+        if (auto* receiver = dynamic_cast<IAnimatedColor*>(component.get()))
+            entry.receivers.push_back(receiver);
+    }
+}
+
 const std::vector<IAnimatedColor*>& Animator::ColorReceivers(GameObject& target) {
     const std::uint64_t version = runtime().hierarchyVersion();
     for (ColorTargets& entry : colorTargets_) {
         if (entry.target != &target)
             continue;
         if (entry.version != version) {
-            entry.receivers = target.GetComponents<IAnimatedColor>();
+            if (!SameComponents(target, entry))
+                GatherReceivers(target, entry);
             entry.version = version;
         }
         return entry.receivers;
@@ -429,7 +488,8 @@ const std::vector<IAnimatedColor*>& Animator::ColorReceivers(GameObject& target)
     // Clips name few targets; a long list means targets were replaced, and the stale ones go.
     if (colorTargets_.size() >= kMaximumColorTargets)
         colorTargets_.clear();
-    colorTargets_.push_back({&target, version, target.GetComponents<IAnimatedColor>()});
+    colorTargets_.push_back({&target, version, {}, {}});
+    GatherReceivers(target, colorTargets_.back());
     return colorTargets_.back().receivers;
 }
 
@@ -444,25 +504,60 @@ void Animator::ApplyColor(GameObject& target, const std::string& path, glm::vec4
     for (IAnimatedColor* receiver : receivers) receiver->SetAnimatedColor(color);
 }
 
+Animator::PosedTrack* Animator::Posed(const AnimationClip& clip, std::size_t index) {
+    if (posedClip_ != &clip || index >= posed_.size())
+        return nullptr;
+    return &posed_[index];
+}
+
 void Animator::ApplyPose(const AnimationClip& clip, float clipTime) {
-    const std::weak_ptr<void> alive = LifeToken();
+    const bool runsOtherCode = RunsOtherCode(clip);
+    std::weak_ptr<void> alive;
+    if (runsOtherCode)
+        alive = LifeToken();
+    if (posedClip_ != &clip) {
+        posedClip_ = &clip;
+        posed_.clear();
+        posed_.resize(clip.tracks().size());
+    }
+    std::size_t index = 0;
     for (const AnimationTrack& track : clip.tracks()) {
+        // Looked up afresh for every track: a write below may run hooks that switch this animator's clip.
+        PosedTrack* posed = Posed(clip, index++);
         if (track.keys().empty())
             continue;
-        GameObject* target = ResolveTarget(track.path());
+        GameObject* target = track.path().empty() ? &gameObject() : posed ? posed->target.get() : nullptr;
+        if (!target && !track.path().empty()) {
+            target = ResolveTarget(track.path());
+            if (posed)
+                posed->target = target;
+        }
         if (!target)
             continue;
-        const glm::vec4 v = track.Evaluate(clipTime);
+        glm::vec4 v;
+        if (posed && posed->sampled && SameValueAt(track, posed->time, clipTime)) {
+            v = posed->value;
+        } else {
+            v = track.Evaluate(clipTime);
+            if (posed)
+                *posed = {posed->target, v, clipTime, true};
+        }
+        // A value the target already holds is not written again: an unchanged pose costs the
+        // transforms below it nothing. Colours cannot be read back and are handed over each time.
+        Transform& t = target->transform();
         switch (track.property()) {
             case AnimatedProperty::LocalPosition:
-                target->transform().SetLocalPosition(glm::vec3(v));
+                if (const glm::vec3 p(v); !SameBits(t.localPosition(), p))
+                    t.SetLocalPosition(p);
                 break;
             case AnimatedProperty::LocalScale:
-                target->transform().SetLocalScale(glm::vec3(v));
+                if (const glm::vec3 s(v); !SameBits(t.localScale(), s))
+                    t.SetLocalScale(s);
                 break;
             case AnimatedProperty::RotationZ:
-                target->transform().SetLocalRotation(
-                    glm::angleAxis(glm::radians(v.x), glm::vec3(0.0f, 0.0f, 1.0f)));
+                if (const glm::quat r = glm::angleAxis(glm::radians(v.x), glm::vec3(0.0f, 0.0f, 1.0f));
+                    !SameBits(t.localRotation(), r))
+                    t.SetLocalRotation(r);
                 break;
             case AnimatedProperty::Color:
                 ApplyColor(*target, track.path(), v);
@@ -474,7 +569,7 @@ void Animator::ApplyPose(const AnimationClip& clip, float clipTime) {
                 break;
             }
         }
-        if (alive.expired())
+        if (runsOtherCode && alive.expired())
             return;
     }
 }

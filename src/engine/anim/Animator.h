@@ -111,7 +111,8 @@ private:
     bool ClipFinished() const;
     bool Holds(const ResolvedCondition& condition) const;
     bool TryTransition(const ResolvedTransition& transition);
-    void Advance(float deltaSeconds);
+    /// Moves the current state on and poses it; false when that destroyed the animator.
+    bool Advance(float deltaSeconds);
     void ApplyPose(const AnimationClip& clip, float clipTime);
     void FireEvents(const AnimationClip& clip, double from, double to, bool includeStart);
     GameObject* ResolveTarget(const std::string& path);
@@ -138,18 +139,34 @@ private:
     std::uint64_t entries_ = 0;  ///< counts state entries, so event callbacks that switch state end the pass
     bool restartOnEnable_ = false;
 
-    /// The colour receivers of one target, valid while the runtime's hierarchy version stays.
+    /// The colour receivers of one target, and the components they were picked from: the list is
+    /// gathered again only when the target's own components change.
     struct ColorTargets {
         const GameObject* target;
-        std::uint64_t version;
+        std::uint64_t version;  ///< the runtime's hierarchy version when the components were last compared
+        std::vector<Ref<Component>> components;
         std::vector<IAnimatedColor*> receivers;
+    };
+    /// What the last pose gave one track of the current clip.
+    struct PosedTrack {
+        Ref<GameObject> target;  ///< the object the path led to (unused for the animator's own object)
+        glm::vec4 value{0.0f};   ///< the value sampled at time
+        float time = 0.0f;       ///< clip time of that sample, seconds
+        bool sampled = false;
     };
     /// Counts a change that may give a settled animator work again, and wakes its update.
     void Changed();
     const std::vector<IAnimatedColor*>& ColorReceivers(GameObject& target);
+    /// True when the target's components are still those the receivers were picked from.
+    static bool SameComponents(const GameObject& target, const ColorTargets& entry);
+    static void GatherReceivers(const GameObject& target, ColorTargets& entry);
+    /// The slot of track index in the current clip's record, null when clip is not that clip.
+    PosedTrack* Posed(const AnimationClip& clip, std::size_t index);
 
     std::map<std::string, Ref<GameObject>, std::less<>> targets_;
     std::vector<ColorTargets> colorTargets_;
+    const AnimationClip* posedClip_ = nullptr;
+    std::vector<PosedTrack> posed_;  ///< per track of posedClip_
     mutable std::set<std::string, std::less<>> warned_;
     std::string noState_;
 };

@@ -29,10 +29,11 @@ int TweenSystem::activeCount() const {
 void TweenSystem::OnFrameUpdateEnd(Runtime& runtime) {
     const float scaled = runtime.time().deltaTime();
     const float unscaled = runtime.time().unscaledDeltaTime();
-    // Callbacks may add tweens (growing the list), so walk by index and hold each tween while it runs.
+    // Callbacks may add tweens (growing the list), so walk by index. Nothing leaves the list before
+    // the erase below, so each tween outlives its own Advance without another owner.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<TweenState> tween = tweens_[i];
+        TweenState* tween = tweens_[i].get();
         tween->Advance(scaled, unscaled);
     }
     std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& t) { return t->finished; });

@@ -60,7 +60,8 @@ void EventSystem::UpdateScreenSize() const {
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 pixels) const {
-    const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder(runtime_);
+    std::vector<Canvas*>& canvases = raycastCanvases_;
+    Canvas::RootCanvasesInDrawOrder(runtime_, canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (GameObject* hit = (*it)->Raycast(pixels))
             return hit;

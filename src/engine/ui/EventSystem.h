@@ -83,6 +83,7 @@ private:
     // Kept between frames, so that a frame allocates nothing for them once warmed up.
     std::vector<PointerState> framePointers_;
     mutable std::vector<Canvas*> canvases_;
+    mutable std::vector<Canvas*> raycastCanvases_;  ///< Raycast's own list, kept the same way
 };
 
 }  // namespace Tamberlo::Engine

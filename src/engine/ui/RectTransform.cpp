@@ -9,25 +9,56 @@
 
 namespace Tamberlo::Engine {
 
-namespace {
-
-const Canvas* RootCanvasOn(const GameObject& object) {
-    const Canvas* canvas = object.GetComponent<Canvas>();
-    return canvas && canvas->isRootCanvas() ? canvas : nullptr;
+bool RectTransform::SameParent() const {
+    const Transform* parent = transform().parent();
+    if (parent != linkedParent_)
+        return false;
+    if (!parent)
+        return true;
+    // A parent without a rect transform may have been given one since.
+    const RectTransform* rect = linkedParentRect_.get();
+    return rect && !rect->destroyRequested() && links_.parent == rect;
 }
 
-const RectTransform* ParentRectTransform(const GameObject& object) {
-    const Transform* parent = object.transform().parent();
-    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+bool RectTransform::SameComponents() const {
+    std::size_t seen = 0;
+    for (const auto& component : gameObject().components()) {
+        if (component->destroyRequested())
+            continue;
+        if (seen == linkedComponents_.size() || linkedComponents_[seen].get() != component.get())
+            return false;
+        ++seen;
+    }
+    return seen == linkedComponents_.size();
 }
 
-}  // namespace
+void RectTransform::FindParent() const {
+    const Transform* parent = transform().parent();
+    linkedParent_ = parent;
+    links_.parent = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    linkedParentRect_ = links_.parent;
+}
+
+void RectTransform::FindCanvas() const {
+    linkedComponents_.clear();
+    ownCanvas_ = nullptr;
+    for (const auto& component : gameObject().components()) {
+        if (component->destroyRequested())
+            continue;
+        linkedComponents_.emplace_back(component.get());
+        if (!ownCanvas_)
+            ownCanvas_ = dynamic_cast<const Canvas*>(component.get());
+    }
+}
 
 const RectTransform::Links& RectTransform::links() const {
     const std::uint64_t version = gameObject().runtime().hierarchyVersion();
     if (linksVersion_ != version) {
-        links_.parent = ParentRectTransform(gameObject());
-        links_.rootCanvas = RootCanvasOn(gameObject());
+        if (!SameParent())
+            FindParent();
+        if (!SameComponents())
+            FindCanvas();
+        links_.rootCanvas = ownCanvas_ && ownCanvas_->isRootCanvas() ? ownCanvas_ : nullptr;
         linksVersion_ = version;
     }
     return links_;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectAxis.h"
 
@@ -13,6 +15,7 @@ namespace Tamberlo::Engine {
 
 class Canvas;
 class GameObject;
+class Transform;
 
 /// The rectangle of an interface element, laid out inside its parent's rectangle. Anchors are
 /// fractions of the parent rect ((0, 0) bottom-left, (1, 1) top-right); the pivot is a fraction of
@@ -87,12 +90,25 @@ private:
         const RectTransform* parent = nullptr;
         const Canvas* rootCanvas = nullptr;
     };
+    /// The links, checked again once the hierarchy version moves: most moves (objects spawned or
+    /// shown elsewhere) leave the parent and the object's own components as they were, and then
+    /// only a canvas on the object itself needs its ancestors looked at again.
     const Links& links() const;
+    /// True when the parent transform and its rect transform are those the link was found with.
+    bool SameParent() const;
+    /// True when the object's live components are those the canvas link was found among.
+    bool SameComponents() const;
+    void FindParent() const;
+    void FindCanvas() const;
     /// Sets a field and tells the runtime when the value changed.
     void Assign(glm::vec2& field, glm::vec2 value);
 
     mutable Links links_;
     mutable std::uint64_t linksVersion_ = 0;
+    mutable const Transform* linkedParent_ = nullptr;
+    mutable Ref<const RectTransform> linkedParentRect_;
+    mutable std::vector<Ref<const Component>> linkedComponents_;
+    mutable const Canvas* ownCanvas_ = nullptr;
     mutable Rect rect_;
     mutable std::uint64_t rectVersion_ = 0;
     glm::vec2 anchorMin_{0.5f};

@@ -9,14 +9,71 @@
 namespace Tamberlo::Engine {
 
 void VerticalLayoutGroup::OnLateUpdate() {
-    if (laidOutAt_ != runtime().hierarchyVersion())
+    const std::uint64_t version = runtime().hierarchyVersion();
+    if (checkedAt_ == version && !settingsChanged_)
+        return;
+    checkedAt_ = version;
+    if (NeedsLayout())
         ApplyLayout();
 }
 
+bool VerticalLayoutGroup::SameAsPlaced(const Placed& placed, const Transform& child) {
+    if (placed.transform != &child || placed.active != child.gameObject().activeSelf())
+        return false;
+    if (!placed.active)
+        return true;
+    const RectTransform* rect = placed.rect.get();
+    // A child without a rect transform may have been given one.
+    if (!rect || rect->destroyRequested())
+        return false;
+    return rect->anchorMin() == placed.anchorMin && rect->anchorMax() == placed.anchorMax &&
+           rect->pivot() == placed.pivot && rect->sizeDelta() == placed.sizeDelta &&
+           rect->anchoredPosition() == placed.anchoredPosition && rect->rect().size() == placed.size;
+}
+
+bool VerticalLayoutGroup::NeedsLayout() const {
+    if (settingsChanged_)
+        return true;
+    const RectTransform* own = ownRect_.get();
+    if (!own || own->destroyRequested() || !(own->rect() == laidOutRect_))
+        return true;
+    std::size_t i = 0;
+    for (const Transform* child : transform().children()) {
+        if (i == placed_.size() || !SameAsPlaced(placed_[i], *child))
+            return true;
+        ++i;
+    }
+    return i != placed_.size();
+}
+
+void VerticalLayoutGroup::RecordPlacement() {
+    placed_.clear();
+    for (const Transform* child : transform().children()) {
+        GameObject& object = child->gameObject();
+        Placed placed{child, nullptr, object.activeSelf(), {}, {}, {}, {}, {}, {}};
+        if (placed.active) {
+            if (RectTransform* rect = object.GetComponent<RectTransform>()) {
+                placed.rect = rect;
+                placed.anchorMin = rect->anchorMin();
+                placed.anchorMax = rect->anchorMax();
+                placed.pivot = rect->pivot();
+                placed.sizeDelta = rect->sizeDelta();
+                placed.anchoredPosition = rect->anchoredPosition();
+                placed.size = rect->rect().size();
+            }
+        }
+        placed_.push_back(std::move(placed));
+    }
+}
+
 void VerticalLayoutGroup::ApplyLayout() {
-    const RectTransform* own = gameObject().GetComponent<RectTransform>();
+    ++layoutPasses_;
+    settingsChanged_ = false;
+    RectTransform* own = gameObject().GetComponent<RectTransform>();
+    ownRect_ = own;
     if (!own) {
-        laidOutAt_ = runtime().hierarchyVersion();
+        placed_.clear();
+        checkedAt_ = runtime().hierarchyVersion();
         return;
     }
     const Rect area = own->rect();
@@ -62,7 +119,9 @@ void VerticalLayoutGroup::ApplyLayout() {
         y += size.y + spacing_;
     }
     // Read after placing: the children's own changes are part of this layout.
-    laidOutAt_ = runtime().hierarchyVersion();
+    laidOutRect_ = own->rect();
+    RecordPlacement();
+    checkedAt_ = runtime().hierarchyVersion();
 }
 
 }  // namespace Tamberlo::Engine

@@ -578,6 +578,127 @@ TEST_F(AnimatorTest, AColourReceiverAddedDuringPlaybackIsReached) {
     EXPECT_EQ(second.calls, 2) << "a removed receiver is dropped, the others still reached";
 }
 
+// A pose that does not change is not written again (the transform's pose version stays), and a
+// pose that does is written in the very frame it changes, as before.
+TEST_F(AnimatorTest, AnUnchangedPoseIsLeftAloneAndAChangedOneIsAppliedInItsFrame) {
+    auto idle = MakeClip("idle", 0.2f);
+    idle->AddLocalPositionKey("", 0.0f, {0, 0, 0}).AddLocalPositionKey("", 0.2f, {1, 0, 0});
+    auto hit = MakeClip("hit", 0.2f);
+    hit->AddLocalPositionKey("", 0.0f, {5, 0, 0}).AddLocalPositionKey("", 0.2f, {6, 0, 0});
+    auto rest = MakeClip("rest", 1.0f);
+    rest->AddLocalPositionKey("", 0.0f, {7, 0, 0});
+    auto loop = MakeClip("loop", 0.4f, true);
+    loop->AddLocalPositionKey("", 0.0f, {10, 0, 0})
+        .AddLocalPositionKey("", 0.2f, {11, 0, 0})
+        .AddLocalPositionKey("", 0.4f, {10, 0, 0});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddTrigger("Hit").AddBool("Loop");
+    controller->AddState("Idle", idle).AddState("Hit", hit).AddState("Rest", rest).AddState("Loop", loop);
+    controller->AddAnyStateTransition("Hit").WhenTrigger("Hit");
+    controller->AddTransition("Hit", "Rest").WhenClipEnds();
+    controller->AddTransition("Rest", "Loop").WhenBool("Loop", true);
+    controller->AddTransition("Loop", "Idle").WhenBool("Loop", false);
+    Start(controller);
+
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        bool written;
+        float x;
+    };
+    const Step steps[] = {
+        {"the first frame of the clip", [] {}, true, 0.5f},
+        {"the clip reaches its end", [] {}, true, 1.0f},
+        {"a finished clip holds", [] {}, false, 1.0f},
+        {"and keeps holding", [] {}, false, 1.0f},
+        {"a trigger", [&] { animator.SetTrigger("Hit"); }, true, 5.5f},
+        {"the next clip plays on", [] {}, true, 6.0f},
+        {"a transition at the clip's end", [] {}, true, 7.0f},
+        {"a one-key clip holds", [] {}, false, 7.0f},
+        {"a bool", [&] { animator.SetBool("Loop", true); }, true, 10.5f},
+        {"a looping clip", [] {}, true, 11.0f},
+        {"a looping clip on its way back", [] {}, true, 10.5f},
+        {"frozen time", [&] { t.runtime().time().SetTimeScale(0.0f); }, false, 10.5f},
+        {"time running again", [&] { t.runtime().time().SetTimeScale(1.0f); }, true, 10.0f},
+        {"the bool back", [&] { animator.SetBool("Loop", false); }, true, 0.5f},
+        {"the end of that clip", [] {}, true, 1.0f},
+        {"held again", [] {}, false, 1.0f},
+        {"the object moved by other code", [&] { root.transform().SetLocalPosition({99, 0, 0}); }, true, 1.0f},
+    };
+    Transform& moved = root.transform();
+    for (const Step& step : steps) {
+        step.before();
+        (void)moved.localToWorldMatrix();  // brings the pose up to date, so that any later write shows
+        const std::uint64_t before = moved.poseVersion();
+        Frame(0.1f);
+        EXPECT_EQ(moved.poseVersion() != before, step.written) << step.name;
+        EXPECT_NEAR(moved.localPosition().x, step.x, 1e-4f) << step.name;
+    }
+}
+
+// Rotation and scale tracks on a child skip an unchanged pose too, and a held clip still takes its
+// target back from other code.
+TEST_F(AnimatorTest, AHeldPoseOfAChildIsWrittenOnlyWhenItDiffers) {
+    GameObject& child = t.CreateObject("Arm");
+    child.transform().SetParent(&root.transform(), false);
+    auto clip = MakeClip("raise", 0.1f);
+    clip->AddRotationZKey("Arm", 0.0f, 0.0f).AddRotationZKey("Arm", 0.1f, 90.0f);
+    clip->AddLocalScaleKey("Arm", 0.0f, glm::vec3(1.0f)).AddLocalScaleKey("Arm", 0.1f, glm::vec3(2.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Raise", clip);
+    Start(controller);
+    Transform& arm = child.transform();
+    const auto written = [&](const std::function<void()>& before) {
+        before();
+        (void)arm.localToWorldMatrix();
+        const std::uint64_t version = arm.poseVersion();
+        Frame(0.1f);
+        return arm.poseVersion() != version;
+    };
+    EXPECT_TRUE(written([] {})) << "the clip's end";
+    EXPECT_FALSE(written([] {})) << "held";
+    EXPECT_NEAR(arm.localAngleZ(), 90.0f, 1e-3f);
+    EXPECT_TRUE(written([&] { arm.SetLocalScale(glm::vec3(3.0f)); })) << "the scale changed elsewhere";
+    EXPECT_EQ(arm.localScale(), glm::vec3(2.0f));
+    EXPECT_TRUE(written([&] { arm.SetLocalEulerAngles({0, 0, 10}); })) << "the angle changed elsewhere";
+    EXPECT_NEAR(arm.localAngleZ(), 90.0f, 1e-3f);
+    EXPECT_FALSE(written([] {})) << "held once more";
+}
+
+// Colours cannot be read back: a held colour is handed over every frame, to the receivers the target
+// has then, however they came and went.
+TEST_F(AnimatorTest, AHeldColourReachesReceiversThatComeAndGoOnAChild) {
+    GameObject& child = t.CreateObject("Light");
+    child.transform().SetParent(&root.transform(), false);
+    ColorProbe& first = child.AddComponent<ColorProbe>();
+    auto clip = MakeClip("glow", 0.1f);
+    clip->AddColorKey("Light", 0.0f, glm::vec4(0.0f)).AddColorKey("Light", 0.1f, glm::vec4(0.5f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Glow", clip);
+    Start(controller);
+    Frames(3, 0.1f);
+    EXPECT_EQ(first.calls, 3);
+    EXPECT_EQ(first.last, glm::vec4(0.5f));
+
+    ColorProbe& second = child.AddComponent<ColorProbe>();
+    Frame(0.1f);
+    EXPECT_EQ(second.calls, 1) << "a receiver added while the clip holds";
+    EXPECT_EQ(second.last, glm::vec4(0.5f));
+
+    EXPECT_EQ(first.calls, 4);
+    t.runtime().Destroy(first);
+    t.CreateObject("Elsewhere");
+    EXPECT_EQ(first.calls, 4);
+    Frame(0.1f);  // first goes at the end of this frame
+    Frame(0.1f);
+    Frame(0.1f);
+    EXPECT_EQ(second.calls, 4) << "the remaining receiver is still reached";
+    ColorProbe& third = child.AddComponent<ColorProbe>();
+    Frame(0.1f);
+    EXPECT_EQ(third.calls, 1) << "a receiver added after one went";
+    EXPECT_EQ(second.calls, 5);
+}
+
 TEST(AnimatorHashTest, IdsAreStableAndDistinguishNames) {
     EXPECT_EQ(Animator::StringToHash("Collected"), Animator::StringToHash(std::string("Collected")));
     EXPECT_NE(Animator::StringToHash("Collected"), Animator::StringToHash("collected"));

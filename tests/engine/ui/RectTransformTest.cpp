@@ -246,6 +246,63 @@ TEST_F(RectTransformTest, AKeptRectFollowsEveryChangeItDependsOn) {
     }
 }
 
+// What the rect hangs on besides rect fields: the parent's rect transform and a canvas on the
+// object, both of which come and go with components rather than with the object's own fields.
+TEST_F(RectTransformTest, AKeptRectFollowsTheComponentsItHangsOn) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& holder, GameObject& inner)> change;
+        glm::vec2 expectedSize;
+    };
+    const Case cases[] = {
+        {"the parent gains a rect transform",
+         [](GameObject& holder, GameObject&) { RectTransform::Of(holder).SetSizeDelta({400, 300}); },
+         {440, 340}},
+        {"a root canvas on the object itself", [](GameObject&, GameObject& inner) { inner.AddComponent<Canvas>(); },
+         {1920, 1080}},
+        {"a canvas above a canvas on the object",
+         [](GameObject& holder, GameObject& inner) {
+             inner.AddComponent<Canvas>();
+             holder.AddComponent<Canvas>();
+         },
+         {1960, 1120}},
+        {"an unrelated component on the object", [](GameObject&, GameObject& inner) { inner.AddComponent<Image>(); },
+         {40, 40}},
+    };
+    for (const Case& c : cases) {
+        GameObject& holder = t.CreateObject("Holder");
+        GameObject& inner = t.CreateObject("Inner");
+        inner.transform().SetParent(&holder.transform(), false);
+        RectTransform& rt = RectTransform::Of(inner);
+        rt.Stretch();
+        rt.SetSizeDelta({40, 40});
+        ExpectNear(rt.rect().size(), {40, 40}, std::string(c.name) + ": before, against an empty parent");
+        c.change(holder, inner);
+        ExpectNear(rt.rect().size(), c.expectedSize, c.name);
+        t.runtime().DestroyImmediate(holder);
+    }
+}
+
+TEST_F(RectTransformTest, AKeptRectFollowsItsParentsRectTransformAndCanvasGoing) {
+    GameObject& holder = Box(canvas->gameObject(), "Holder", 0, 0, 400, 300);
+    GameObject& inner = t.CreateObject("Inner");
+    inner.transform().SetParent(&holder.transform(), false);
+    RectTransform& rt = RectTransform::Of(inner);
+    rt.Stretch();
+    Canvas& own = inner.AddComponent<Canvas>();
+    ExpectNear(rt.rect().size(), {400, 300}, "a canvas under a canvas is an element");
+
+    t.runtime().Destroy(holder.AddComponent<Image>());
+    ExpectNear(rt.rect().size(), {400, 300}, "a component of the parent going");
+
+    holder.transform().SetParent(nullptr, false);
+    ExpectNear(rt.rect().size(), {1920, 1080}, "the object's canvas becomes a root canvas");
+    t.runtime().Destroy(own);
+    ExpectNear(rt.rect().size(), {400, 300}, "a canvas being destroyed no longer counts");
+    t.runtime().DestroyImmediate(*holder.GetComponent<RectTransform>());
+    ExpectNear(rt.rect().size(), {0, 0}, "the parent's rect transform removed");
+}
+
 TEST_F(RectTransformTest, AKeptCanvasRectFollowsTheScreen) {
     GameObject& full = t.CreateObject("Full");
     full.transform().SetParent(&canvas->transform(), false);

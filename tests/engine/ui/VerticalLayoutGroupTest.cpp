@@ -104,5 +104,48 @@ TEST_F(VerticalLayoutGroupTest, AnUnchangedLayoutIsLeftAloneAndAnyChangeRedoesIt
     }
 }
 
+// The group lays out again for what it reads (its settings, its rect, its children and their rects
+// and active flags) and for nothing else, however often the runtime's hierarchy moves.
+TEST_F(VerticalLayoutGroupTest, OnlyItsOwnInputsStartALayout) {
+    Step();
+    RectTransform& panel = RectTransform::Of(layout->gameObject());
+    GameObject& elsewhere = Box(canvas->gameObject(), "Elsewhere", 0, 0, 10, 10);
+    Step();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool laidOut;
+        float thirdTop;  // canvas units
+    };
+    const Case cases[] = {
+        {"the hierarchy version alone", [&] { t.runtime().MarkHierarchyChanged(); }, false, 490},
+        {"an object spawned and hidden elsewhere", [&] {
+             Box(canvas->gameObject(), "Coin", 0, 0, 10, 10).SetActive(false);
+         },
+         false, 490},
+        {"a rect changed elsewhere", [&] { RectTransform::Of(elsewhere).SetSizeDelta({30, 30}); }, false, 490},
+        {"a component added to a child", [&] { shown[2]->gameObject().AddComponent<Image>(); }, false, 490},
+        {"a child deactivated", [&] { shown[0]->gameObject().SetActive(false); }, true, 605},
+        {"the child activated again", [&] { shown[0]->gameObject().SetActive(true); }, true, 490},
+        {"a child's size", [&] { shown[1]->SetSizeDelta({200, 70}); }, true, 470},
+        {"the group's own rect", [&] { panel.SetSizeDelta({400, 700}); }, true, 570},
+        {"a child moved by hand", [&] { shown[2]->SetAnchoredPosition({0, 0}); }, true, 570},
+        {"the spacing", [&] { layout->SetSpacing(25); }, true, 550},
+        {"a child added", [&] { Box(layout->gameObject(), "Fourth", 0, 0, 10, 10); }, true, 550},
+        {"a child destroyed", [&] { t.runtime().DestroyImmediate(shown[0]->gameObject()); }, true, 675},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t passes = layout->layoutPasses();
+        const std::uint64_t version = t.runtime().hierarchyVersion();
+        c.change();
+        if (!c.laidOut) {
+            EXPECT_NE(t.runtime().hierarchyVersion(), version) << c.name << ": the hierarchy version moves";
+        }
+        Step();
+        EXPECT_EQ(layout->layoutPasses() != passes, c.laidOut) << c.name;
+        EXPECT_NEAR(shown[2]->GetWorldCorners()[2].y, c.thirdTop, 1e-3f) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace Tamberlo::Engine::UiTesting

@@ -60,6 +60,10 @@ bool SdlApplication::Open() {
         return false;
     }
     subsystems_ = SDL_INIT_VIDEO;
+    // The 2D renderer never reads depth or stencil. Without those buffers a software GL driver
+    // neither clears nor tests one for every pixel it fills.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         subsystems_ |= SDL_INIT_GAMECONTROLLER;
     } else {

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -11,8 +12,8 @@
 namespace Tamberlo {
 
 /// A multicast list of handlers taking Args. Entries are (receiver, method) pairs, or functions keyed by an
-/// owner. Invoke calls every entry in the order it was added, over a copy of the list taken when the call
-/// starts, so handlers added or removed by a handler take effect from the next invocation on.
+/// owner. Invoke calls every entry in the order it was added, over the list as it was when the call
+/// started, so handlers added or removed by a handler take effect from the next invocation on.
 template <class... Args>
 class EventList {
 public:
@@ -21,7 +22,7 @@ public:
     requires std::derived_from<R, C>
     void Add(R* receiver, void (C::*method)(Args...)) {
         C* target = receiver;
-        entries_.push_back(
+        Writable().push_back(
             Entry{KeyOf(target, method), [target, method](Args... args) { (target->*method)(args...); }});
     }
 
@@ -37,7 +38,7 @@ public:
     void AddFunction(const void* owner, std::function<void(Args...)> handler) {
         Key key;
         key.receiver = owner;
-        entries_.push_back(Entry{key, std::move(handler)});
+        Writable().push_back(Entry{key, std::move(handler)});
     }
 
     /// Removes the most recently added function of owner; nothing happens when it has none.
@@ -49,16 +50,18 @@ public:
 
     /// Calls every handler in insertion order with the payload; returns when the last one has returned.
     void Invoke(Args... args) const {
-        if (entries_.empty())
+        if (IsEmpty())
             return;
-        const std::vector<Entry> snapshot = entries_;
-        for (const Entry& entry : snapshot) entry.call(args...);
+        // Holding the list marks it shared: a handler that adds or removes entries makes the list a
+        // fresh copy to change, and this loop goes on over the one it started with.
+        const std::shared_ptr<const std::vector<Entry>> running = entries_;
+        for (const Entry& entry : *running) entry.call(args...);
     }
 
     /// Number of entries, counting repeated ones.
-    int Count() const { return static_cast<int>(entries_.size()); }
+    int Count() const { return entries_ ? static_cast<int>(entries_->size()) : 0; }
     /// True when no handler is added.
-    bool IsEmpty() const { return entries_.empty(); }
+    bool IsEmpty() const { return !entries_ || entries_->empty(); }
 
 private:
     // Member pointers of any class fit in two machine words under the Itanium ABI that GCC and Clang use.
@@ -94,15 +97,29 @@ private:
     }
 
     void RemoveLast(const Key& key) {
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!entries_)
+            return;
+        for (auto it = entries_->rbegin(); it != entries_->rend(); ++it) {
             if (it->key == key) {
-                entries_.erase(std::next(it).base());
+                const auto at = std::distance(entries_->begin(), std::next(it).base());
+                std::vector<Entry>& entries = Writable();
+                entries.erase(entries.begin() + at);
                 return;
             }
         }
     }
 
-    std::vector<Entry> entries_;
+    // Copy on write: the list is copied only when it changes while an invocation (or a copy of this
+    // event list) still holds it, so a raise itself never copies.
+    std::vector<Entry>& Writable() {
+        if (!entries_)
+            entries_ = std::make_shared<std::vector<Entry>>();
+        else if (entries_.use_count() > 1)
+            entries_ = std::make_shared<std::vector<Entry>>(*entries_);
+        return *entries_;
+    }
+
+    std::shared_ptr<std::vector<Entry>> entries_;
 };
 
 }  // namespace Tamberlo

@@ -14,8 +14,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/RigidbodyConstraints2D.h"
+#include "engine/render/ParticleSystemShared.h"
 #include "objects/ItemColliderController.h"
 #include "objects/ObjectSounds.h"
+#include "objects/ParticleEffectPools.h"
 
 namespace Tamberlo {
 
@@ -72,7 +74,12 @@ void CollectableController::ItemCollided() {
             body->SetSimulated(false);
             runtime().Destroy(*body);
         }
-        for (auto* collider : part->GetComponents<Engine::Collider2D>()) collider->SetEnabled(false);
+        // By index over the colliders there now: disabling one runs contact-end hooks, which may
+        // add components.
+        const auto& components = part->components();
+        const std::size_t count = components.size();
+        for (std::size_t i = 0; i < count && i < components.size(); ++i)
+            if (auto* collider = dynamic_cast<Engine::Collider2D*>(components[i].get())) collider->SetEnabled(false);
     }
 
     if (_channel && !_channel->ItemCollected.IsEmpty()) _channel->RaiseEvent(1, _type);
@@ -106,7 +113,15 @@ void CollectableController::FlyCoinAway() {
         part->transform().SetPosition(root.position());
     }
     if (auto* animator = _collectibleAnimator.get()) animator->SetBool(_collected, true);
-    if (_particlePrefab) runtime().Instantiate(*_particlePrefab, &root);
+    // Pooled where particles are independent of the game's random numbers: a level collects
+    // hundreds of coins, and the sparkle's particles live in world space, so it need not ride along
+    // with the coin. Otherwise a fresh sparkle keeps the random sequence a recorded run expects.
+    if (_particlePrefab) {
+        if (Engine::ParticleSystemShared::Of(runtime()).independent())
+            ParticleEffectPools::Of(runtime()).Show(*_particlePrefab, gameObject().scene(), root.position());
+        else
+            runtime().Instantiate(*_particlePrefab, &root);
+    }
     if (GameController::Instance)
         if (Engine::Camera* camera = GameController::Instance->mainGameCamera)
             root.SetParent(&camera->transform(), true);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
-#include "engine/core/RoutineHandle.h"
 
 namespace Tamberlo::Engine {
 class AudioClip;
@@ -26,11 +27,23 @@ public:
     /// a player that no pool made is only stopped.
     void DisableSoundFx();
 
+    /// True while a return to the pool is due later.
+    bool returnPending() const { return returnPending_; }
+
     /// Takes the audio source.
     void OnCreate() override;
+    /// Hands the player back once its return is due; asleep while none is.
+    void OnLateUpdate() override;
+    /// A deactivated player forgets its return, as its object's routines would stop.
+    void OnDisable() override;
 
 private:
-    Engine::RoutineHandle pendingReturn_;
+    bool ReturnDue() const;
+
+    bool returnPending_ = false;
+    double returnFrom_ = 0.0;        ///< game seconds when the wait for the return began
+    float returnAfter_ = 0.0f;       ///< seconds of game time the wait lasts
+    std::int64_t returnFrame_ = 0;   ///< frame in which the wait began
 };
 
 }  // namespace Tamberlo

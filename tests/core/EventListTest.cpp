@@ -128,6 +128,96 @@ TEST(EventListTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     EXPECT_EQ(trace, (Trace{"late"}));
 }
 
+// Counts the copies made of it, so a test can see whether raising copies the handlers.
+struct CopyCounter {
+    int* copies;
+    int* calls;
+    CopyCounter(int* copiesMade, int* callsMade) : copies(copiesMade), calls(callsMade) {}
+    CopyCounter(const CopyCounter& other) : copies(other.copies), calls(other.calls) { ++*copies; }
+    CopyCounter& operator=(const CopyCounter&) = delete;
+    void operator()() const { ++*calls; }
+};
+
+TEST(EventListTest, RaisingCopiesNoHandlerUntilAHandlerChangesTheList) {
+    int copies = 0;
+    int calls = 0;
+    int owner = 0;
+    int other = 0;
+    VoidEventChannel channel;
+    channel.OnEventRaised.AddFunction(&owner, CopyCounter(&copies, &calls));
+    const int afterAdding = copies;
+    for (int i = 0; i < 3; ++i) channel.RaiseEvent();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(copies, afterAdding) << "a raise copied the handler list";
+
+    bool changed = false;
+    channel.OnEventRaised.AddFunction(&other, [&] {
+        if (!changed)
+            channel.OnEventRaised.RemoveFunction(&owner);
+        changed = true;
+    });
+    channel.RaiseEvent();
+    EXPECT_EQ(calls, 4) << "the handler ran before the removal";
+    channel.RaiseEvent();
+    EXPECT_EQ(calls, 4) << "removed during the last raise";
+    EXPECT_EQ(channel.OnEventRaised.Count(), 1);
+}
+
+TEST(EventListTest, HandlersRemovedOrAddedDuringARaiseAreSeenFromTheNextOne) {
+    struct Case {
+        const char* name;
+        bool removeLater;  // the editing handler removes the one after it
+        bool addNew;       // and adds a new one
+        Trace firstRaise;
+        Trace secondRaise;
+    };
+    const Case cases[] = {
+        {"remove", true, false, {"editor", "later"}, {"editor"}},
+        {"add", false, true, {"editor", "later"}, {"editor", "later", "new"}},
+        {"both", true, true, {"editor", "later"}, {"editor", "new"}},
+    };
+    for (const Case& c : cases) {
+        Trace trace;
+        Recorder later("later", trace);
+        Recorder added("new", trace);
+        VoidEventChannel channel;
+        int owner = 0;
+        bool edited = false;
+        channel.OnEventRaised.AddFunction(&owner, [&] {
+            trace.push_back("editor");
+            if (edited)
+                return;
+            edited = true;
+            if (c.removeLater)
+                channel.OnEventRaised.Remove(&later, &Recorder::OnVoid);
+            if (c.addNew)
+                channel.OnEventRaised.Add(&added, &Recorder::OnVoid);
+        });
+        channel.OnEventRaised.Add(&later, &Recorder::OnVoid);
+        channel.RaiseEvent();
+        EXPECT_EQ(trace, c.firstRaise) << c.name;
+        trace.clear();
+        channel.RaiseEvent();
+        EXPECT_EQ(trace, c.secondRaise) << c.name;
+    }
+}
+
+TEST(EventListTest, ACopiedListChangesApartFromItsOriginal) {
+    Trace trace;
+    Recorder a("a", trace);
+    Recorder b("b", trace);
+    EventList<> original;
+    original.Add(&a, &Recorder::OnVoid);
+    EventList<> copy = original;
+    copy.Add(&b, &Recorder::OnVoid);
+    original.Remove(&a, &Recorder::OnVoid);
+    original.Invoke();
+    copy.Invoke();
+    EXPECT_EQ(trace, (Trace{"a", "b"}));
+    EXPECT_TRUE(original.IsEmpty());
+    EXPECT_EQ(copy.Count(), 2);
+}
+
 TEST(EventListTest, NestedRaiseRunsInsideTheOuterOne) {
     Trace trace;
     GameEndedChannel ended;

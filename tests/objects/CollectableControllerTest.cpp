@@ -7,6 +7,10 @@
 #include "engine/core/ArgumentOutOfRangeError.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidbodyConstraints2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemShared.h"
+#include "level/ObjectPool.h"
+#include "objects/ParticleEffectPools.h"
 #include "objects/ObjectTestRig.h"
 
 namespace Tamberlo::Testing {
@@ -172,7 +176,7 @@ TEST_F(CollectableControllerTest, CoinFliesUnderTheGameCameraToThreeUnitsLeftOfT
     EXPECT_NEAR(start.y, 2.25f, 1e-4f);
     EXPECT_EQ(start.z, 0.0f);
     EXPECT_EQ(coin.body->transform().position(), start);
-    EXPECT_NE(root.Find("Sparkle(Clone)"), nullptr) << "no sparkle under the coin";
+    EXPECT_NE(root.Find("Sparkle(Clone)"), nullptr) << "particles tied to the game's random numbers: a fresh sparkle under the coin";
 
     const glm::vec3 target{GameSettings::MAIN_CAMERA_WIDTH / 2.0f - 3.0f, GameSettings::MAIN_CAMERA_HEIGHT / 2.0f, 0.0f};
     const glm::vec3 from = root.localPosition();
@@ -181,6 +185,51 @@ TEST_F(CollectableControllerTest, CoinFliesUnderTheGameCameraToThreeUnitsLeftOfT
     const float flightSeconds = static_cast<float>(samples.size()) * t.loop().frameSeconds();
     EXPECT_NEAR(flightSeconds, 0.7f, 2.5f * t.loop().frameSeconds());
     EXPECT_EQ(items.collections.size(), 1u);
+}
+
+TEST_F(CollectableControllerTest, WithIndependentParticlesEachCoinSparklesWhereItWasOnAReusedEffect) {
+    Engine::ParticleSystemShared::Of(runtime()).SetIndependent(true);
+    // The content's sparkle: one burst of short-lived particles, no emission after it.
+    const Engine::Prefab sparkle("CoinSparkle", [](Engine::GameObject& root) {
+        auto& particles = root.AddComponent<Engine::ParticleSystem>();
+        particles.looping = false;
+        particles.duration = 0.4f;
+        particles.rateOverTime = 0.0f;
+        particles.bursts = {{0.0f, 16}};
+        particles.startLifetime = {0.25f, 0.5f};
+        particles.startSpeed = {0.0f, 0.0f};
+    });
+    GameCameraAndController({10.0f, 2.0f, -10.0f}, 8.0f, 16.0f / 9.0f);
+    const glm::vec2 places[] = {{6.0f, 1.0f}, {14.0f, 3.0f}};
+    std::vector<Item> coins;
+    for (const glm::vec2 at : places) {
+        coins.push_back(MakeItem(CollectableType::COIN, at));
+        coins.back().controller->_particlePrefab = &sparkle;
+    }
+    t.Step(2);
+
+    Engine::GameObject* effect = nullptr;
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        coins[i].controller->ItemCollectedExternally();
+        t.Step();
+        ObjectPool* pool = ParticleEffectPools::Of(runtime()).PoolOf(sparkle, coins[i].root->scene());
+        ASSERT_NE(pool, nullptr);
+        ASSERT_EQ(pool->transform().childCount(), 1) << "coin " << i << " built a sparkle of its own";
+        Engine::GameObject& shown = pool->transform().children().front()->gameObject();
+        if (effect) {
+            EXPECT_EQ(&shown, effect) << "the sparkle was not reused";
+        }
+        effect = &shown;
+        ASSERT_TRUE(shown.activeSelf());
+        const auto* particles = shown.GetComponent<Engine::ParticleSystem>();
+        ASSERT_EQ(particles->particleCount(), 16) << "coin " << i;
+        for (const Engine::Particle& p : particles->particles()) EXPECT_EQ(p.position, places[i]) << "coin " << i;
+
+        t.StepSeconds(0.6f);
+        EXPECT_FALSE(shown.activeSelf()) << "the finished sparkle did not go back to its pool";
+        EXPECT_EQ(pool->instances.size(), 1u);
+    }
+    EXPECT_EQ(items.collections.size(), coins.size());
 }
 
 TEST_F(CollectableControllerTest, WithoutAGameControllerOrOutsideTheGameSceneTheCoinStaysInItsParent) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystemShared.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Sprite.h"
 
@@ -26,15 +26,105 @@ float SpriteAspect(const Sprite* sprite) {
 }  // namespace
 
 void ParticleSystem::OnCreate() {
+    ParticleSystemShared& shared = ParticleSystemShared::Of(runtime());
+    shared_ = &shared;
+    independent_ = shared.independent();
+    if (!seeded_)
+        SetRandomSeed(shared.NextSeed());
     if (playOnAwake)
         Play();
+    SleepWhenIdle();
 }
 
 void ParticleSystem::OnUpdate() {
-    Simulate(time().deltaTime());
+    const float seconds = time().deltaTime();
+    if (!(seconds > 0.0f))
+        return;
+    if (!playing_ && particles_.empty()) {
+        SleepWhenIdle();
+        return;
+    }
+    if (independent_) {
+        // Asking costs about as much as simulating a few particles, so an unseen system asks
+        // again only every few frames; kViewMargin covers what a camera can travel meanwhile.
+        const std::int64_t frame = time().frameCount();
+        if ((unseenSeconds_ > 0.0 && frame < nextLookFrame_) || !Seen()) {
+            if (!(unseenSeconds_ > 0.0) || frame >= nextLookFrame_)
+                nextLookFrame_ = frame + kUnseenLookFrames;
+            unseenSeconds_ += static_cast<double>(seconds);
+            return;
+        }
+    }
+    if (unseenSeconds_ > 0.0)
+        CatchUp();
+    Simulate(seconds);
+    SleepWhenIdle();
+}
+
+void ParticleSystem::SetRandomSeed(std::uint64_t seed) {
+    randomSeed_ = seed;
+    random_.Seed(seed);
+    seeded_ = true;
+}
+
+void ParticleSystem::SleepWhenIdle() {
+    if (!playing_ && particles_.empty()) {
+        unseenSeconds_ = 0.0;
+        SleepHooks(kUpdateHook);
+    }
+}
+
+bool ParticleSystem::Seen() {
+    Bounds2D box = reach();
+    if (!particles_.empty()) {
+        box.Encapsulate(particleBox_.min);
+        box.Encapsulate(particleBox_.max);
+    }
+    box.min -= glm::vec2(kViewMargin);
+    box.max += glm::vec2(kViewMargin);
+    ParticleSystemShared& shared = shared_ ? *shared_ : ParticleSystemShared::Of(runtime());
+    return shared.Seen(runtime(), box, gameObject().layer());
+}
+
+Bounds2D ParticleSystem::reach() const {
+    const float life = std::max(startLifetime.min, startLifetime.max);
+    const float speed = std::max(std::abs(startSpeed.min), std::abs(startSpeed.max));
+    const float size = std::max(startSize.min, startSize.max) * 0.5f * std::max(SpriteAspect(sprite), 1.0f);
+    const float radius = speed * life + shapeRadius + size;
+    const float drop = 0.5f * kGravity * gravityModifier * life * life;
+    const glm::vec2 at(transform().position());
+    Bounds2D box{at - glm::vec2(radius), at + glm::vec2(radius)};
+    if (drop > 0.0f)
+        box.min.y -= drop;
+    else
+        box.max.y -= drop;
+    return box;
+}
+
+void ParticleSystem::CatchUp() {
+    // Time no camera saw: the live particles go on as they would have (ballistic, so one exact
+    // step), the cycle moves on, and nothing is emitted for it, since none of it could be seen.
+    const double missed = unseenSeconds_;
+    unseenSeconds_ = 0.0;
+    const float seconds = static_cast<float>(missed);
+    const float fall = kGravity * gravityModifier;
+    std::erase_if(particles_, [seconds](Particle& p) {
+        p.age += seconds;
+        return p.age >= p.lifetime;
+    });
+    for (Particle& p : particles_) {
+        p.position += p.velocity * seconds - glm::vec2(0.0f, 0.5f * fall * seconds * seconds);
+        p.velocity.y -= fall * seconds;
+    }
+    AdvanceEmission(missed, false);
+    if (cycleDone_ && particles_.empty()) {
+        playing_ = false;
+        cycleDone_ = false;
+    }
 }
 
 void ParticleSystem::Play() {
+    WakeHooks(kUpdateHook);
     if (playing_)
         return;
     playing_ = true;
@@ -55,7 +145,11 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int count) {
     if (count <= 0)
         return;
-    Random& random = runtime().random();
+    const std::size_t wanted =
+        std::min(particles_.size() + static_cast<std::size_t>(count), static_cast<std::size_t>(std::max(maxParticles, 0)));
+    if (wanted > particles_.capacity())
+        particles_.reserve(std::max(wanted, particles_.capacity() * 2));
+    Random& random = independent_ ? random_ : runtime().random();
     const Transform& t = transform();
     const glm::vec2 origin(t.position());
     glm::vec2 up(t.TransformDirection(glm::vec3(0.0f, 1.0f, 0.0f)));
@@ -76,8 +170,14 @@ void ParticleSystem::Emit(int count) {
             const float a = glm::radians(random.Range(0.0f, 360.0f));
             p.position += glm::vec2(std::cos(a), std::sin(a)) * r;
         }
+        if (particles_.empty())
+            particleBox_ = Bounds2D::At(p.position);
+        else
+            particleBox_.Encapsulate(p.position);
         particles_.push_back(p);
     }
+    if (!particles_.empty())
+        WakeHooks(kUpdateHook);
 }
 
 void ParticleSystem::EmitBurstsBetween(double from, double to) {
@@ -88,9 +188,7 @@ void ParticleSystem::EmitBurstsBetween(double from, double to) {
             Emit(burst.count);
 }
 
-void ParticleSystem::Simulate(float seconds) {
-    if (!(seconds > 0.0f))
-        return;
+void ParticleSystem::AdvanceParticles(float seconds) {
     const float fall = kGravity * gravityModifier * seconds;
     std::erase_if(particles_, [seconds](Particle& p) {
         p.age += seconds;
@@ -100,39 +198,56 @@ void ParticleSystem::Simulate(float seconds) {
         p.velocity.y -= fall;
         p.position += p.velocity * seconds;
     }
+    if (!particles_.empty()) {
+        particleBox_ = Bounds2D::At(particles_.front().position);
+        for (const Particle& p : particles_) particleBox_.Encapsulate(p.position);
+    }
+}
 
-    if (playing_ && !cycleDone_) {
-        double emittingSeconds = seconds;
-        if (duration <= 0.0f) {
-            if (!looping)
-                cycleDone_ = true, emittingSeconds = 0.0;
-        } else {
-            if (!looping)
-                emittingSeconds = std::min<double>(cycleTime_ + seconds, duration) - cycleTime_;
-            double remaining = seconds;
-            while (true) {
-                const double end = cycleTime_ + remaining;
-                if (end < duration) {
+void ParticleSystem::AdvanceEmission(double seconds, bool emit) {
+    if (!playing_ || cycleDone_)
+        return;
+    double emittingSeconds = seconds;
+    if (duration <= 0.0f) {
+        if (!looping)
+            cycleDone_ = true, emittingSeconds = 0.0;
+    } else if (!emit && looping) {
+        cycleTime_ = std::fmod(cycleTime_ + seconds, static_cast<double>(duration));
+    } else {
+        if (!looping)
+            emittingSeconds = std::min<double>(cycleTime_ + seconds, duration) - cycleTime_;
+        double remaining = seconds;
+        while (true) {
+            const double end = cycleTime_ + remaining;
+            if (end < duration) {
+                if (emit)
                     EmitBurstsBetween(cycleTime_, end);
-                    cycleTime_ = end;
-                    break;
-                }
+                cycleTime_ = end;
+                break;
+            }
+            if (emit)
                 EmitBurstsBetween(cycleTime_, duration);
-                remaining = end - duration;
-                cycleTime_ = 0.0;
-                if (!looping) {
-                    cycleDone_ = true;
-                    break;
-                }
+            remaining = end - duration;
+            cycleTime_ = 0.0;
+            if (!looping) {
+                cycleDone_ = true;
+                break;
             }
         }
-        if (emissionEnabled && rateOverTime > 0.0f) {
-            rateCarry_ += static_cast<double>(rateOverTime * static_cast<float>(emittingSeconds));
-            const double whole = std::floor(rateCarry_ + kCountTolerance);
-            rateCarry_ -= whole;
-            Emit(static_cast<int>(std::min<double>(whole, maxParticles)));
-        }
     }
+    if (emit && emissionEnabled && rateOverTime > 0.0f) {
+        rateCarry_ += static_cast<double>(rateOverTime * static_cast<float>(emittingSeconds));
+        const double whole = std::floor(rateCarry_ + kCountTolerance);
+        rateCarry_ -= whole;
+        Emit(static_cast<int>(std::min<double>(whole, maxParticles)));
+    }
+}
+
+void ParticleSystem::Simulate(float seconds) {
+    if (!(seconds > 0.0f))
+        return;
+    AdvanceParticles(seconds);
+    AdvanceEmission(static_cast<double>(seconds), true);
     if (cycleDone_ && particles_.empty()) {
         playing_ = false;
         cycleDone_ = false;

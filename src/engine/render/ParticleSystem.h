@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/render/ColorRange.h"
 #include "engine/render/FloatRange.h"
 #include "engine/render/Particle.h"
@@ -12,15 +14,26 @@
 
 namespace Tamberlo::Engine {
 
+class ParticleSystemShared;
 class Sprite;
 
 /// A simple particle emitter simulated on the CPU in world space (particles stay where they were
-/// emitted when the emitter moves). Emission runs in cycles of `duration` seconds of game time;
-/// start values are drawn from the runtime's Random, so a seeded run repeats exactly.
+/// emitted when the emitter moves). Emission runs in cycles of `duration` seconds of game time.
+/// A stopped system with nothing alive sleeps. When its runtime's particles are independent
+/// (ParticleSystemShared), start values come from the system's own generator, seeded in creation
+/// order so a run repeats exactly, and a system that no camera drawing its layer can see (not its
+/// particles, nor any place they could reach from the emitter) is not simulated: when it comes
+/// into view again its particles age by the time missed and emission goes on from there.
+/// Otherwise start values come from the runtime's shared Random and every system runs each frame.
 class ParticleSystem : public Renderer {
 public:
     /// Downward pull applied with gravityModifier, world units per second squared.
     static constexpr float kGravity = 9.81f;
+    /// Frames an unseen system waits before it asks again whether a camera sees it.
+    static constexpr int kUnseenLookFrames = 8;
+    /// Added around the system's reach when asking whether a camera sees it, world units: enough
+    /// for a camera to travel in kUnseenLookFrames frames, and cameras move after the particles.
+    static constexpr float kViewMargin = 8.0f;
 
     /// Emission by rate and bursts happens only while this is on (Emit works regardless).
     bool emissionEnabled = true;
@@ -72,6 +85,17 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     /// Advances the particles and emission by seconds (OnUpdate does this with the frame's game time).
     void Simulate(float seconds);
+    /// The seed the system's generator last started from.
+    std::uint64_t randomSeed() const { return randomSeed_; }
+    /// Restarts the system's generator from seed (creation sets one from the runtime's sequence).
+    void SetRandomSeed(std::uint64_t seed);
+    /// True when the system uses its own generator and skips unseen frames (taken at creation from
+    /// ParticleSystemShared::independent()).
+    bool independent() const { return independent_; }
+    /// Seconds of game time not simulated because no camera could see the system.
+    double unseenSeconds() const { return unseenSeconds_; }
+    /// The box every particle emitted now could reach in its life, world units.
+    Bounds2D reach() const;
 
     /// Plays when playOnAwake is set.
     void OnCreate() override;
@@ -84,8 +108,21 @@ public:
 
 private:
     void EmitBurstsBetween(double from, double to);
+    void AdvanceParticles(float seconds);
+    void AdvanceEmission(double seconds, bool emit);
+    void CatchUp();
+    bool Seen();
+    void SleepWhenIdle();
 
     std::vector<Particle> particles_;
+    Random random_;
+    std::uint64_t randomSeed_ = 1;
+    bool seeded_ = false;
+    bool independent_ = false;
+    ParticleSystemShared* shared_ = nullptr;  ///< the runtime's, taken at creation
+    std::int64_t nextLookFrame_ = 0;          ///< first frame an unseen system looks again
+    double unseenSeconds_ = 0.0;
+    Bounds2D particleBox_;  ///< around the live particles' centres after the last step
     bool playing_ = false;
     bool cycleDone_ = false;
     double cycleTime_ = 0.0;

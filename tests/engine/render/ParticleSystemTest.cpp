@@ -5,12 +5,18 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystemShared.h"
 #include "engine/render/RenderSystem.h"
 #include "support/TestRuntime.h"
 
 namespace Tamberlo::Engine {
 namespace {
+
+// Particles on their own generators, skipping unseen frames, for the systems created from now on.
+void MakeIndependent(Testing::TestRuntime& t) { ParticleSystemShared::Of(t.runtime()).SetIndependent(true); }
 
 // Long-lived particles, so that counts show what was emitted.
 ParticleSystem& MakeEmitter(Testing::TestRuntime& t, float rate, float duration = 100.0f) {
@@ -125,23 +131,206 @@ TEST(ParticleSystemTest, ANonLoopingSystemEmitsOneCycleThenFinishes) {
     EXPECT_GE(emitted, 2);
 }
 
-TEST(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
+std::vector<glm::vec2> PositionsOf(const ParticleSystem& system) {
+    std::vector<glm::vec2> positions;
+    for (const Particle& p : system.particles()) positions.push_back(p.position);
+    return positions;
+}
+
+TEST(ParticleSystemTest, TheSameSeedGivesTheSameParticlesAndTheSharedRandomIsUntouched) {
     const auto run = [](std::uint64_t seed) {
-        Testing::TestRuntime t(1.0f / 60.0f, seed);
+        Testing::TestRuntime t(1.0f / 60.0f, 5);
+        MakeIndependent(t);
         ParticleSystem& system = MakeEmitter(t, 30.0f);
         system.startSpeed = {1.0f, 5.0f};
         system.startSize = {0.1f, 0.4f};
         system.spreadAngle = 90.0f;
         system.shapeRadius = 0.5f;
+        system.SetRandomSeed(seed);
         t.Step(30);
-        std::vector<glm::vec2> positions;
-        for (const Particle& p : system.particles()) positions.push_back(p.position);
-        return positions;
+        Random untouched(5);
+        EXPECT_EQ(t.runtime().random().Value(), untouched.Value()) << "particles drew from the shared Random";
+        EXPECT_EQ(system.randomSeed(), seed);
+        EXPECT_TRUE(system.independent());
+        return PositionsOf(system);
     };
     const auto first = run(7), again = run(7), other = run(8);
     ASSERT_EQ(first.size(), 15u);
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
+}
+
+TEST(ParticleSystemTest, DependentParticlesDrawFromTheSharedRandomAndRunUnseen) {
+    ASSERT_FALSE(ParticleSystemShared::kIndependentByDefault) << "update this test with the default";
+    const auto run = [](std::uint64_t runtimeSeed, std::uint64_t ownSeed) {
+        Testing::TestRuntime t(0.1f, runtimeSeed);
+        auto& camera = t.Spawn<Camera>("Camera");
+        camera.transform().SetPosition({0, 0, -10});
+        ParticleSystem& system = MakeEmitter(t, 10.0f);
+        system.transform().SetPosition({500.0f, 0.0f, 0.0f});
+        system.startSpeed = {1.0f, 5.0f};
+        system.SetRandomSeed(ownSeed);
+        t.Step(5);
+        EXPECT_FALSE(system.independent());
+        EXPECT_EQ(system.particleCount(), 5) << "simulated although no camera sees it";
+        EXPECT_EQ(system.unseenSeconds(), 0.0);
+        Random untouched(runtimeSeed);
+        EXPECT_NE(t.runtime().random().Value(), untouched.Value()) << "the shared Random was not drawn from";
+        std::vector<float> speeds;
+        for (const Particle& p : system.particles()) speeds.push_back(glm::length(p.velocity));
+        return speeds;
+    };
+    EXPECT_EQ(run(3, 1), run(3, 99)) << "the system's own seed mattered";
+    EXPECT_NE(run(3, 1), run(4, 1));
+}
+
+TEST(ParticleSystemTest, SystemsAreSeededInCreationOrderSoARunRepeats) {
+    const auto seeds = [] {
+        Testing::TestRuntime t;
+        MakeIndependent(t);
+        std::vector<std::uint64_t> out;
+        for (int i = 0; i < 3; ++i) out.push_back(MakeEmitter(t, 0.0f).randomSeed());
+        return out;
+    };
+    const auto first = seeds(), again = seeds();
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_NE(first[1], first[2]);
+    EXPECT_NE(first[0], first[2]);
+}
+
+TEST(ParticleSystemTest, AStoppedEmptySystemSleepsAndWakesToEmitOrPlay) {
+    Testing::TestRuntime t(0.1f);
+    ParticleSystem& system = MakeEmitter(t, 10.0f);
+    system.startLifetime = {0.25f, 0.25f};
+    t.Step(2);
+    system.Stop();
+    t.Step(4);
+    EXPECT_EQ(system.particleCount(), 0);
+    EXPECT_TRUE(system.sleepingHooks() & Behaviour::kUpdateHook) << "idle, yet simulated every frame";
+
+    system.Emit(2);
+    EXPECT_FALSE(system.sleepingHooks() & Behaviour::kUpdateHook);
+    t.Step(1);
+    ASSERT_EQ(system.particleCount(), 2);
+    EXPECT_FLOAT_EQ(system.particles().front().age, 0.1f) << "woken by Emit, the particles age";
+    t.Step(3);
+    EXPECT_EQ(system.particleCount(), 0);
+    EXPECT_TRUE(system.sleepingHooks() & Behaviour::kUpdateHook);
+
+    system.Play();
+    t.Step(3);
+    EXPECT_EQ(system.particleCount(), 3) << "woken by Play, emission resumes";
+}
+
+// A camera at the origin 10 units high; emitters elsewhere are off its view unless they come close.
+struct OneCamera {
+    Testing::TestRuntime t{0.1f};
+    Camera& camera = t.Spawn<Camera>("Camera");
+    OneCamera() {
+        MakeIndependent(t);
+        camera.transform().SetPosition({0, 0, -10});
+        camera.SetOrthographicSize(5.0f);
+        camera.SetAspect(1.0f);
+    }
+    /// Steps until system has caught up (it looks again only every few frames); returns the
+    /// seconds it had missed.
+    double StepUntilCaughtUp(const ParticleSystem& system) {
+        double missed = system.unseenSeconds();
+        for (int i = 0; i <= ParticleSystem::kUnseenLookFrames && system.unseenSeconds() > 0.0; ++i) {
+            missed = system.unseenSeconds();
+            t.Step();
+        }
+        EXPECT_EQ(system.unseenSeconds(), 0.0) << "did not look again within its wait";
+        return missed;
+    }
+};
+
+TEST(ParticleSystemTest, ASystemNoCameraSeesWaitsAndGoesOnWhenSeenAgain) {
+    OneCamera scene;
+    ParticleSystem& system = MakeEmitter(scene.t, 10.0f);
+    system.startLifetime = {10.0f, 10.0f};
+    system.startSpeed = {0.0f, 0.0f};
+    system.transform().SetPosition({100.0f, 0.0f, 0.0f});
+    system.Emit(1);
+    scene.t.Step(5);
+    EXPECT_EQ(system.particleCount(), 1) << "far off the view, nothing is emitted";
+    EXPECT_NEAR(system.unseenSeconds(), 0.5, 1e-6);
+    EXPECT_FLOAT_EQ(system.particles().front().age, 0.0f);
+
+    scene.camera.transform().SetPosition({100.0f, 0.0f, -10.0f});
+    const double missed = scene.StepUntilCaughtUp(system);
+    ASSERT_EQ(system.particleCount(), 2) << "the old particle aged by the missed time, and one new";
+    EXPECT_NEAR(system.particles().front().age, missed + 0.1, 1e-5);
+    scene.t.Step(5);
+    EXPECT_EQ(system.particleCount(), 7) << "emission goes on: 10 per second";
+    EXPECT_EQ(PositionsOf(system).back(), glm::vec2(100.0f, 0.0f));
+}
+
+TEST(ParticleSystemTest, WhatDecidesWhetherASystemIsSeen) {
+    struct Case {
+        const char* name;
+        glm::vec2 emitter;
+        float speed;                  // the reach grows with speed x lifetime (1 s)
+        std::uint32_t cullingMask;    // of the camera; the emitter is on layer 0
+        bool seen;
+    };
+    const Case cases[] = {
+        {"inside the view", {2.0f, 1.0f}, 0.0f, LayerMask::Everything, true},
+        {"far right", {40.0f, 0.0f}, 0.0f, LayerMask::Everything, false},
+        {"far right, but its particles reach the view", {40.0f, 0.0f}, 40.0f, LayerMask::Everything, true},
+        {"just past the edge, within the margin", {5.0f + ParticleSystem::kViewMargin, 0.0f}, 0.0f, LayerMask::Everything, true},
+        {"inside the view of a camera that draws other layers", {0.0f, 0.0f}, 0.0f, LayerMask::Bit(3), false},
+    };
+    for (const Case& c : cases) {
+        OneCamera scene;
+        scene.camera.SetCullingMask(c.cullingMask);
+        ParticleSystem& system = MakeEmitter(scene.t, 10.0f);
+        system.startLifetime = {1.0f, 1.0f};
+        system.startSpeed = {c.speed, c.speed};
+        system.transform().SetPosition({c.emitter, 0.0f});
+        scene.t.Step(3);
+        EXPECT_EQ(system.particleCount() > 0, c.seen) << c.name;
+        EXPECT_EQ(system.unseenSeconds() > 0.0, !c.seen) << c.name;
+    }
+}
+
+TEST(ParticleSystemTest, AOneShotSystemThatEndedUnseenIsFinishedWhenSeen) {
+    OneCamera scene;
+    ParticleSystem& system = MakeEmitter(scene.t, 0.0f, 0.5f);
+    system.looping = false;
+    system.bursts = {{0.0f, 4}};
+    system.startLifetime = {0.3f, 0.3f};
+    system.startSpeed = {0.0f, 0.0f};
+    scene.t.Step(1);
+    ASSERT_EQ(system.particleCount(), 4);
+    scene.camera.transform().SetPosition({200.0f, 0.0f, -10.0f});
+    scene.t.Step(10);
+    EXPECT_EQ(system.particleCount(), 4) << "unseen, not simulated";
+    scene.camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    scene.StepUntilCaughtUp(system);
+    EXPECT_EQ(system.particleCount(), 0) << "the burst's particles died while unseen";
+    EXPECT_FALSE(system.isPlaying()) << "its one cycle ended while unseen";
+    EXPECT_TRUE(system.sleepingHooks() & Behaviour::kUpdateHook);
+}
+
+TEST(ParticleSystemTest, ParticlesMissedWhileUnseenMoveAsIfSimulated) {
+    OneCamera scene;
+    ParticleSystem& system = MakeEmitter(scene.t, 0.0f);
+    system.startSpeed = {0.0f, 0.0f};
+    system.gravityModifier = 1.0f;
+    system.transform().SetPosition({300.0f, 0.0f, 0.0f});
+    system.Emit(1);
+    scene.t.Step(10);
+    scene.camera.transform().SetPosition({300.0f, -5.0f, -10.0f});
+    const auto missed = static_cast<float>(scene.StepUntilCaughtUp(system));
+    ASSERT_GE(missed, 1.0f);
+    ASSERT_EQ(system.particleCount(), 1);
+    const Particle& p = system.particles().front();
+    const float g = ParticleSystem::kGravity;
+    EXPECT_NEAR(p.velocity.y, -g * (missed + 0.1f), 1e-3f);
+    // The missed time as one exact fall, then one 0.1 s step as the simulation makes it.
+    EXPECT_NEAR(p.position.y, -0.5f * g * missed * missed - g * (missed + 0.1f) * 0.1f, 1e-3f);
 }
 
 TEST(ParticleSystemTest, ParticlesLiveInWorldSpaceAndFeelGravity) {

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderView.h"
@@ -117,6 +118,12 @@ void RenderSystem::OnRender(Runtime& runtime) {
     std::erase_if(overlays_, [](const auto& entry) { return !entry.second; });
 
     backend.EndFrame();
+    // Nothing of a scene that went this frame was drawn in it. Its textures are let go now rather
+    // than after TextureCache::kUnusedFrames, by when the next scene's would stand beside them.
+    const int scenes = runtime.scenes().sceneCount();
+    if (scenes < sceneCount_)
+        textures_->ReleaseUndrawn();
+    sceneCount_ = scenes;
     textures_->EndFrame();
     text_->EndFrame();
 }

@@ -85,6 +85,7 @@ private:
     OverlayId nextOverlay_ = 1;
     OverlayId runningOverlay_ = 0;
     bool runningOverlayRemoved_ = false;
+    int sceneCount_ = 0;  // loaded scenes at the last frame drawn
     std::vector<Camera*> cameras_;
     struct Sorted {
         int order;

@@ -129,6 +129,17 @@ void TextureCache::EndFrame() {
     ++frame_;
 }
 
+void TextureCache::ReleaseUndrawn() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUsedFrame != frame_) {
+            backend_.DestroyTexture(it->second.texture.handle);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextureCache::Clear() {
     if (generationKnown_ && backend_.deviceGeneration() == generation_)
         for (auto& [key, entry] : entries_) backend_.DestroyTexture(entry.texture.handle);

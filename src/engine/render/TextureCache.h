@@ -52,6 +52,9 @@ public:
     static float QuantizeDensity(float density);
     /// Ends a frame: frees the textures of destroyed sprites and those left undrawn too long.
     void EndFrame();
+    /// Frees every texture not drawn since the last EndFrame. Called the frame a scene has gone, it
+    /// lets go of what only that scene drew before the next scene's textures are made beside it.
+    void ReleaseUndrawn();
     /// Frees every texture.
     void Clear();
 

@@ -8,6 +8,8 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderTestArt.h"
 #include "engine/render/Sprite.h"
@@ -175,6 +177,27 @@ TEST_F(RenderSystemTest, SkipsWhatIsNotLive) {
     t.Step();
     EXPECT_TRUE(backend().records().empty());
     EXPECT_EQ(*backend().clearColor(), glm::vec4(0, 0, 0, 1)) << "no camera: cleared to black";
+}
+
+TEST_F(RenderSystemTest, TexturesThatOnlyAGoneSceneDrewGoInTheFrameItGoes) {
+    AddCamera("Camera", 0.0f, LayerMask::Everything);
+    AddSprite("Kept", {-1, 0, 0}, kRed);
+    Sprite levelArt{"level art", TestArt::kTwoSquares, 100.0f};
+    SceneManager& scenes = t.runtime().scenes();
+    scenes.RegisterBuilder("Level", [&](Scene& scene) {
+        GameObject& object = scene.CreateGameObject("LevelSprite");
+        object.AddComponent<SpriteRenderer>().sprite = &levelArt;
+    });
+    auto load = scenes.LoadSceneAsync("Level");
+    ASSERT_TRUE(t.StepUntil([&] { return load->isDone(); }, 5));
+    t.Step();
+    ASSERT_EQ(backend().textureCount(), 2);
+    auto unload = scenes.UnloadSceneAsync(*scenes.GetSceneByName("Level"));
+    ASSERT_TRUE(t.StepUntil([&] { return unload->isDone(); }, 5));
+    EXPECT_EQ(backend().textureCount(), 1) << "the level's art goes with it, the persistent sprite stays";
+    t.Step();
+    EXPECT_EQ(DrawnColours(), (std::vector<glm::vec4>{kRed}));
+    EXPECT_EQ(backend().textureCount(), 1);
 }
 
 TEST_F(RenderSystemTest, RastersAtTheSizeTheSpriteTakesOnScreen) {

@@ -87,6 +87,24 @@ TEST(TextureCacheTest, KeepsWhatIsDrawnAndFreesWhatIsGoneOrLongUnused) {
     EXPECT_EQ(cache.rasterizeCount(), 3) << "the sprite drawn every frame was rasterised once";
 }
 
+TEST(TextureCacheTest, ReleasingTheUndrawnKeepsOnlyWhatThisFrameDrew) {
+    PixelKeepingBackend backend;
+    TextureCache cache(backend);
+    Sprite drawn("drawn", TestArt::kTwoSquares);
+    Sprite earlier("earlier", TestArt::kWhiteSquare);
+    cache.Get(earlier, 1.0f);
+    cache.EndFrame();
+    const TextureHandle kept = cache.Get(drawn, 1.0f).handle;
+    cache.ReleaseUndrawn();
+    EXPECT_EQ(cache.size(), 1);
+    EXPECT_EQ(backend.textureCount(), 1);
+    EXPECT_EQ(cache.Get(drawn, 1.0f).handle, kept) << "drawn this frame: not rasterised again";
+    cache.EndFrame();
+    cache.Get(earlier, 1.0f);
+    EXPECT_EQ(cache.size(), 2);
+    EXPECT_EQ(cache.rasterizeCount(), 3) << "the released sprite is made again when drawn";
+}
+
 TEST(TextureCacheTest, InvalidArtBecomesThePlaceholder) {
     PixelKeepingBackend backend;
     TextureCache cache(backend);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <utility>
+
+#include "engine/render/RichText.h"
 
 namespace Tamberlo {
 namespace {
@@ -128,28 +131,13 @@ std::optional<float> NumberOr(const Tag& tag, std::string_view key, float fallba
     return value ? Number(*value) : std::optional<float>(fallback);
 }
 
+// SVG writes a stop colour as "#rgb" or "#rrggbb"; the short form doubles each digit.
 std::optional<glm::vec4> HexColor(std::string_view text) {
-    if ((text.size() != 4 && text.size() != 7) || text.front() != '#')
+    if (text.size() == 4 && text.front() == '#')
+        return Engine::RichText::ParseHexColor(std::string{'#', text[1], text[1], text[2], text[2], text[3], text[3]});
+    if (text.size() != 7)
         return std::nullopt;
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    glm::vec4 color{1.0f};
-    const bool shortForm = text.size() == 4;
-    for (int channel = 0; channel < 3; ++channel) {
-        const int high = digit(text[shortForm ? 1 + channel : 1 + channel * 2]);
-        const int low = digit(text[shortForm ? 1 + channel : 2 + channel * 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        color[channel] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    return color;
+    return Engine::RichText::ParseHexColor(text);
 }
 
 struct Gradient {

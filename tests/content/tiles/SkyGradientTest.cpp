@@ -114,6 +114,11 @@ TEST(SkyGradientTest, ABackdropGivesItsStopsAndThePictureWithoutIt) {
     ExpectBands(inner->bands, {{1.0f, 0.8f, blue, blue}, {0.8f, 0.4f, blue, white}, {0.4f, 0.2f, white, black},
                                {0.2f, 0.0f, black, black}});
     EXPECT_EQ(inner->rest.find("rect"), std::string::npos);
+
+    // Colours in the short form, each digit doubled.
+    const auto shortForm = SkyGradient::ReadBackdrop(Replace(kSky, "stop-color=\"#ffffff\"", "stop-color=\"#fFf\""));
+    ASSERT_TRUE(shortForm.has_value());
+    ExpectBands(shortForm->bands, {{1.0f, 0.4f, blue, white}, {0.4f, 0.0f, white, black}});
 }
 
 TEST(SkyGradientTest, OtherPicturesHaveNoBackdrop) {
@@ -135,6 +140,8 @@ TEST(SkyGradientTest, OtherPicturesHaveNoBackdrop) {
         {"a fill that is no gradient", "fill=\"url(#sky)\"", "fill=\"#ff0000\""},
         {"an unknown gradient", "fill=\"url(#sky)\"", "fill=\"url(#sea)\""},
         {"a rectangle left open", "fill=\"url(#sky)\"/>", "fill=\"url(#sky)\">"},
+        {"a colour with an alpha digit pair", "stop-color=\"#ffffff\"", "stop-color=\"#ffffff80\""},
+        {"a colour that is not hex", "stop-color=\"#ffffff\"", "stop-color=\"#fffgff\""},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(SkyGradient::ReadBackdrop(Replace(kSky, c.from, c.to)).has_value()) << c.what;

@@ -17,14 +17,16 @@ TEST(BlockPoolTest, AGivenBackBlockServesTheNextRequestOfItsSize) {
     void* other = pool.Allocate(200);
     pool.Release(first, 40);
     EXPECT_EQ(pool.freeBlockCount(), 1u);
-    EXPECT_NE(pool.Allocate(200), first) << "another size has its own list";
+    void* large = pool.Allocate(200);
+    EXPECT_NE(large, first) << "another size has its own list";
     EXPECT_EQ(pool.Allocate(40), first);
     EXPECT_EQ(pool.freeBlockCount(), 0u);
     pool.Release(other, 200);
     pool.Release(first, 40);
-    EXPECT_EQ(pool.freeBlockCount(), 2u);
+    pool.Release(large, 200);
+    EXPECT_EQ(pool.freeBlockCount(), 3u);
     pool.Release(nullptr, 40);
-    EXPECT_EQ(pool.freeBlockCount(), 2u);
+    EXPECT_EQ(pool.freeBlockCount(), 3u);
 }
 
 TEST(BlockPoolTest, TinyBlocksStillHoldTheirLink) {
@@ -35,8 +37,12 @@ TEST(BlockPoolTest, TinyBlocksStillHoldTheirLink) {
     two[0] = 'b';
     pool.Release(one, 1);
     pool.Release(two, 1);
-    EXPECT_EQ(pool.Allocate(1), two);
-    EXPECT_EQ(pool.Allocate(1), one);
+    void* again = pool.Allocate(1);
+    void* last = pool.Allocate(1);
+    EXPECT_EQ(again, two);
+    EXPECT_EQ(last, one);
+    pool.Release(again, 1);
+    pool.Release(last, 1);
 }
 
 // A map that keeps gaining and losing entries: after the first round every node comes from the

@@ -775,11 +775,19 @@ void Runtime::RefreshObject(GameObject& object) {
 }
 
 void Runtime::RefreshSubtree(GameObject& top) {
+    // Every SetActive comes here (each pool take and return): the list is taken from the spares and
+    // given back, and a hook that activates something else meanwhile takes a list of its own.
     std::vector<Ref<GameObject>> subtree;
+    if (!spareSubtrees_.empty()) {
+        subtree = std::move(spareSubtrees_.back());
+        spareSubtrees_.pop_back();
+    }
     CollectSubtree(top, subtree);
     for (auto& ref : subtree)
         if (GameObject* object = ref.get())
             RefreshObject(*object);
+    subtree.clear();
+    spareSubtrees_.push_back(std::move(subtree));
 }
 
 }  // namespace Tamberlo::Engine

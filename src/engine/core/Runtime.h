@@ -235,6 +235,8 @@ private:
     std::vector<Behaviour*> hookLists_[kHookLists];
     std::vector<Ref<Behaviour>> startQueue_;  ///< live, not started, in the order they went live
     std::vector<Ref<Behaviour>> startBatch_;  ///< reused each frame
+    /// Lists of a subtree being refreshed, kept for reuse; hooks may refresh another meanwhile.
+    std::vector<std::vector<Ref<GameObject>>> spareSubtrees_;
     bool behavioursNeedCompaction_ = false;
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
     int iterationDepth_ = 0;

@@ -162,6 +162,36 @@ TEST(BehaviourStateTest, HooksMayChangeTheHierarchyWhileItIsWalked) {
     EXPECT_TRUE(first.live());
 }
 
+// An enable hook that activates another subtree walks it inside the walk of its own; the outer
+// walk then goes on through its own subtree, in every round (the walks reuse their lists).
+TEST(BehaviourStateTest, ASubtreeActivatedFromAnEnableHookIsWalkedInsideTheOuterWalk) {
+    HookJournal j;
+    TestRuntime t;
+    GameObject& outer = t.CreateObject("Outer");
+    outer.SetActive(false);
+    auto& first = outer.AddComponent<HookRecorder>(j, "outer");
+    AddChild(outer, "A").AddComponent<HookRecorder>(j, "a");
+    AddChild(outer, "B").AddComponent<HookRecorder>(j, "b");
+    GameObject& inner = t.CreateObject("Inner");
+    inner.SetActive(false);
+    inner.AddComponent<HookRecorder>(j, "inner");
+    AddChild(inner, "C").AddComponent<HookRecorder>(j, "c");
+    AddChild(inner, "D").AddComponent<HookRecorder>(j, "d");
+    first.onEnable = [&](HookRecorder&) { inner.SetActive(true); };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        j.Clear();
+        outer.SetActive(true);
+        const Strings enables = round == 0
+            ? Strings{"outer:Create", "outer:Enable", "inner:Create", "inner:Enable", "c:Create", "c:Enable",
+                      "d:Create", "d:Enable", "a:Create", "a:Enable", "b:Create", "b:Enable"}
+            : Strings{"outer:Enable", "inner:Enable", "c:Enable", "d:Enable", "a:Enable", "b:Enable"};
+        EXPECT_EQ(j.entries(), enables);
+        outer.SetActive(false);
+        inner.SetActive(false);
+    }
+}
+
 TEST(BehaviourStateTest, AddComponentDuringASceneBuildWaitsForTheBuilder) {
     HookJournal j;
     TestRuntime t;

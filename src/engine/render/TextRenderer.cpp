@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "engine/render/RichText.h"
+#include "engine/render/TextureLifetimes.h"
 
 namespace Tamberlo::Engine {
 namespace {
@@ -188,22 +189,8 @@ void TextRenderer::EndFrame() {
     // A label scaled by an animation is drawn at a new size every frame and rarely goes back to the
     // sizes it has passed, so those are freed soon rather than all kept for kUnusedFrames. Keys
     // sort by text first, so each text's sizes (and colours and styles) are neighbours.
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        const std::string& text = std::get<0>(it->first);
-        auto groupEnd = it;
-        bool drawnNow = false;
-        for (; groupEnd != entries_.end() && std::get<0>(groupEnd->first) == text; ++groupEnd)
-            drawnNow = drawnNow || groupEnd->second.lastUsedFrame == frame_;
-        while (it != groupEnd) {
-            const std::int64_t idle = frame_ - it->second.lastUsedFrame;
-            if (idle > kUnusedFrames || (drawnNow && idle > kSupersededFrames)) {
-                backend_.DestroyTexture(it->second.texture.handle);
-                it = entries_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    TextureLifetimes::EndFrame(entries_, frame_, kUnusedFrames, kSupersededFrames, backend_,
+                               [](const auto&) { return false; });
     fonts_.EndFrame();
     ++frame_;
 }

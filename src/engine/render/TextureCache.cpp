@@ -5,6 +5,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/SvgRasterizer.h"
+#include "engine/render/TextureLifetimes.h"
 
 namespace Tamberlo::Engine {
 namespace {
@@ -110,22 +111,8 @@ TextureInfo TextureCache::Get(const Sprite& sprite, float density) {
 
 void TextureCache::EndFrame() {
     // A sprite drawn this frame at another size will not soon need the sizes it has left behind.
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        const Sprite* sprite = std::get<0>(it->first);
-        auto groupEnd = it;
-        bool drawnNow = false;
-        for (; groupEnd != entries_.end() && std::get<0>(groupEnd->first) == sprite; ++groupEnd)
-            drawnNow = drawnNow || groupEnd->second.lastUsedFrame == frame_;
-        while (it != groupEnd) {
-            const std::int64_t idle = frame_ - it->second.lastUsedFrame;
-            if (it->second.spriteLife.expired() || idle > kUnusedFrames || (drawnNow && idle > kSupersededFrames)) {
-                backend_.DestroyTexture(it->second.texture.handle);
-                it = entries_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    TextureLifetimes::EndFrame(entries_, frame_, kUnusedFrames, kSupersededFrames, backend_,
+                               [](const Entry& entry) { return entry.spriteLife.expired(); });
     ++frame_;
 }
 

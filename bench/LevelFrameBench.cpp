@@ -76,20 +76,23 @@ void BM_LevelFrame(benchmark::State& state) {
     double stepMilliseconds = 0.0;
     double frameSeconds = 0.0;
     std::int64_t frames = 0;
+    // Looked up outside the timed frames: the lookup is the bench's, not the game's.
+    const b2World* world = &Engine::Physics2D::Of(*level->runtime).world();
     for (auto _ : state) {
         if (GameController::GameStateValue() != GameState::STATE_PLAY) {
             state.PauseTiming();
             level.reset();
             level = std::make_unique<PlayingLevel>("E01-05");
+            world = &Engine::Physics2D::Of(*level->runtime).world();
             state.ResumeTiming();
         }
         const std::int64_t allocationsBefore = Bench::AllocationCount();
         const auto started = std::chrono::steady_clock::now();
         const double fixedBefore = level->runtime->time().fixedTime();
         level->Frame();
-        if (level->runtime->time().fixedTime() != fixedBefore)
-            stepMilliseconds += Engine::Physics2D::Of(*level->runtime).world().GetProfile().step;
+        const bool stepped = level->runtime->time().fixedTime() != fixedBefore;
         frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (stepped) stepMilliseconds += world->GetProfile().step;
         allocations += Bench::AllocationCount() - allocationsBefore;
         ++frames;
     }

@@ -135,8 +135,8 @@ std::string TaskText(const Tamberlo::LevelTask& task) {
     return Tamberlo::ToString(task.taskType);
 }
 
-// The table of docs/levels.md, measured from the game itself: each level is set up (and its
-// solution replayed, when tests/solutions has one) exactly as a headless run does.
+// The table of docs/levels.md, measured from the game itself: each level is set up with its whole
+// route laid out, and its solution (when tests/solutions has one) replayed as a headless run does.
 int RunLevelsDoc(const Tamberlo::AppOptions& options) {
     const auto assetDir = AssetDir(options);
     const auto solutions = assetDir.parent_path() / "tests" / "solutions";
@@ -152,37 +152,49 @@ int RunLevelsDoc(const Tamberlo::AppOptions& options) {
         for (int number = 1; number <= 20; ++number) {
             char name[32];
             std::snprintf(name, sizeof name, "E0%d-%02d", episode, number);
-            Tamberlo::HeadlessLevelRun::Settings settings;
-            settings.level = *Tamberlo::LevelId::Parse(name);
-            settings.assetDir = assetDir;
-            settings.maxSeconds = 0.05f;
+            // The route grows while driving, so the length and the coins come from a run with the
+            // whole route laid out; the par time from the recorded solution, played as the game plays.
+            Tamberlo::HeadlessLevelRun::Settings census;
+            census.level = *Tamberlo::LevelId::Parse(name);
+            census.assetDir = assetDir;
+            census.maxSeconds = 0.05f;
+            census.wholeRoute = true;
             std::string error;
-            std::optional<Tamberlo::ReplayFile> replay;
-            if (std::filesystem::exists(solutions / (std::string(name) + ".replay"))) {
-                replay = Tamberlo::ReplayFile::Load(solutions / (std::string(name) + ".replay"), error);
-                if (!replay) std::fprintf(stderr, "tamberlo: %s\n", error.c_str());
-            }
-            if (replay) {
-                settings.replay = &*replay;
-                settings.maxSeconds = 300.0f;
-            }
-            const auto outcome = Tamberlo::HeadlessLevelRun::Run(settings, error);
-            if (!outcome) {
+            const auto laidOut = Tamberlo::HeadlessLevelRun::Run(census, error);
+            if (!laidOut) {
                 std::fprintf(stderr, "tamberlo: %s: %s\n", name, error.c_str());
                 text += std::string("| ") + name + " | | | (could not be set up) | | |\n";
                 ++failures;
                 continue;
             }
+            std::optional<Tamberlo::ReplayFile> replay;
+            if (std::filesystem::exists(solutions / (std::string(name) + ".replay"))) {
+                replay = Tamberlo::ReplayFile::Load(solutions / (std::string(name) + ".replay"), error);
+                if (!replay) std::fprintf(stderr, "tamberlo: %s\n", error.c_str());
+            }
+            std::optional<Tamberlo::HeadlessLevelRun::Outcome> played;
+            if (replay) {
+                Tamberlo::HeadlessLevelRun::Settings settings = census;
+                settings.wholeRoute = false;
+                settings.replay = &*replay;
+                settings.maxSeconds = 300.0f;
+                played = Tamberlo::HeadlessLevelRun::Run(settings, error);
+                if (!played) {
+                    std::fprintf(stderr, "tamberlo: %s: %s\n", name, error.c_str());
+                    ++failures;
+                }
+            }
+            const Tamberlo::HeadlessLevelRun::Outcome* outcome = &*laidOut;
             std::string tasks;
             for (const auto& task : outcome->tasks) tasks += (tasks.empty() ? "" : "; ") + TaskText(task);
-            const bool won = outcome->result && outcome->result->status == Tamberlo::GameEndResult::Status::WIN;
+            const bool won = played && played->result && played->result->status == Tamberlo::GameEndResult::Status::WIN;
             char length[32];
             std::snprintf(length, sizeof length, "%.0f", static_cast<double>(outcome->lengthMetres));
             char par[32];
-            std::snprintf(par, sizeof par, "%.2f", static_cast<double>(outcome->playSeconds));
+            if (won) std::snprintf(par, sizeof par, "%.2f", static_cast<double>(played->playSeconds));
             text += std::string("| ") + name + " | " + length + " | " + std::to_string(outcome->coinsPlaced) + " | " +
                     tasks + " | " + (won ? par : "none") + " | " +
-                    (won ? std::to_string(outcome->result->stars) : std::string("-")) + " |\n";
+                    (won ? std::to_string(played->result->stars) : std::string("-")) + " |\n";
         }
     }
     std::ofstream out(options.levelsDoc, std::ios::binary | std::ios::trunc);

@@ -12,6 +12,7 @@
 #include "content/GameContent.h"
 #include "core/GameChannels.h"
 #include "core/GameController.h"
+#include "core/RouteGenerationMode.h"
 #include "core/GameLevelData.h"
 #include "core/GameSettings.h"
 #include "core/LevelTaskType.h"
@@ -152,6 +153,10 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
         const bool ready = stepUntil(
             [&] {
                 if (!GameController::Instance) return false;
+                // The controller exists from the frame its scene is built; the spawner reads the
+                // mode on the next frame, when it lays the route out.
+                if (settings.wholeRoute)
+                    GameController::Instance->routeGenerationMode = RouteGenerationMode::ROUTE_GENERATE_ALL_TILES;
                 const GameState state = GameController::GameStateValue();
                 return state == GameState::STATE_BEFORE_PLAY ||
                        (player && player->played() && state == GameState::STATE_PLAY);

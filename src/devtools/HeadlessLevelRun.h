@@ -42,6 +42,9 @@ public:
         /// Plays this recorded run back instead: its level, vehicles, seed, frame lengths and
         /// actions (level, vehicle, seed and driver above are then not used).
         const ReplayFile* replay = nullptr;
+        /// Lays the whole route out at the start, whatever mode the game scene authors, so that the
+        /// count of coins and the finish line at the start of play cover the whole level.
+        bool wholeRoute = false;
     };
 
     /// How it went.

@@ -105,7 +105,7 @@ GameController& GameSceneBuilder::BuildGameController(Engine::Scene& scene, cons
     controller.gameLevelsData = levels;
     controller._gameEndedChannel = channels.gameEnded;
     controller._gameStateChannel = channels.gameState;
-    controller.routeGenerationMode = RouteGenerationMode::ROUTE_GENERATE_ALL_TILES;
+    controller.routeGenerationMode = RouteGenerationMode::ROUTE_GENERATE_NEXT_TILE;
     return controller;
 }
 

@@ -20,8 +20,9 @@
 namespace Tamberlo::Testing {
 namespace {
 
-// The vehicle starts at x = 2 on the second tile (centred on x = 0), 6 m before the chase zone at x = 8;
-// the first tile, centred on x = -28, is flat from x = -30 on.
+// The vehicle starts at x = 2 on the second tile (centred on x = 0, flat from x = -16 to 16), 6 m
+// before the chase zone at x = 8. The route grows from that tile as the camera nears an edge, so the
+// first tile may never be built: a police car parked behind the vehicle stands on the second tile.
 struct Placement {
     int tile;
     float localX;
@@ -47,7 +48,7 @@ std::string ChaseLevel(int levelNum, const std::string& code, const char* police
            ", " + tile(4, "Finish") + "]}";
 }
 
-constexpr Placement kBehind{0, 8.0f};  // x = -20, 22 m behind the vehicle
+constexpr Placement kBehind{1, -14.0f};  // x = -14, 16 m behind the vehicle
 constexpr Placement kAhead{1, 16.0f};  // x = 16, 8 m past the zone
 
 // Drives into the zone and lets go of the pedal once the chase has started.

@@ -1,5 +1,6 @@
 #include "level/TilingSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/GameController.h"
@@ -22,6 +23,21 @@ namespace {
 
 constexpr const char* kGroundNode = "Ground";
 constexpr const char* kDebrisTag = "Debris";
+
+// Growing tile by tile, the camera comes past the first and the last tile of every level; the
+// route simply ends there, which is no fault of the level data.
+bool PastTheEndsOfTheChain(int order) {
+    const GameController* controller = GameController::Instance;
+    if (!controller || controller->routeGenerationMode != RouteGenerationMode::ROUTE_GENERATE_NEXT_TILE)
+        return false;
+    const GameLevelData* level = controller->currentGameLevelData;
+    if (!level || level->tileChainList.empty())
+        return false;
+    const auto [lowest, highest] = std::minmax_element(
+        level->tileChainList.begin(), level->tileChainList.end(),
+        [](const GameTileData& a, const GameTileData& b) { return a.tileOrder < b.tileOrder; });
+    return order < lowest->tileOrder || order > highest->tileOrder;
+}
 
 void SetNodeActive(Engine::Transform* node, bool active) {
     if (node)
@@ -157,6 +173,8 @@ float TilingSystem::WorldX() {
 
 void TilingSystem::CreateNewTile(int rightOrLeft) {
     const int nextOrder = tileOrder + rightOrLeft;
+    if (isRouteLayer && PastTheEndsOfTheChain(nextOrder))
+        return;
     GameSpawner* spawner = GameSpawner::Instance;
     const Engine::Prefab* prefab =
         spawner ? spawner->GetNextPrefabByEpisodeAndLayerName(layerName_, nextOrder) : nullptr;

@@ -141,6 +141,44 @@ TEST_F(TilingSystemTest, DrivingRightGrowsOneRightNeighbourPerTileWhoseEndsMeet)
         << scene_.test().log().Texts(LogLevel::Warning)[0];
 }
 
+// The camera goes past both ends of every level's chain; the route simply ends there. A hole inside
+// the chain is a fault of the level data and is reported once.
+TEST_F(TilingSystemTest, GrowingStopsQuietlyAtTheEndsOfTheChainAndWarnsAtAHole) {
+    struct Case {
+        const char* what;
+        std::vector<int> orders;  // the chain's entries, "E01_L01_Flat" each
+        int tiles;                // tiles that stand after driving past both ends
+        const char* warning;      // the one warning expected, or none
+    } cases[] = {{"whole chain", {0, 1, 2}, 3, nullptr},
+                 {"hole at order 3", {0, 1, 2, 4, 5}, 3, "No template for tile 3 of Layer_01."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelSceneFixture scene;
+        EpisodeSpawnData& e01 = scene.AddEpisode(GameEpisode::E01);
+        TestTile flat;
+        flat.name = "E01_L01_Flat";
+        flat.width = 20.0f;
+        flat.ground = true;
+        e01.tileRoutesLayer01.push_back(scene.MakeTile(flat));
+        scene.SetChain(std::vector<std::string>(c.orders.size(), "E01_L01_Flat"));
+        for (std::size_t i = 0; i < c.orders.size(); ++i) scene.level().tileChainList[i].tileOrder = c.orders[i];
+        scene.CreateGameController(RouteGenerationMode::ROUTE_GENERATE_NEXT_TILE);
+        scene.CreateLayerCameras();
+        scene.CreateSpawner();
+        scene.test().Step(3);
+        scene.PanCameras(0.0f, 200.0f);
+        scene.PanCameras(200.0f, -200.0f);
+        EXPECT_EQ(scene.Anchor(1).childCount(), c.tiles);
+        const auto warnings = scene.test().log().Texts(LogLevel::Warning);
+        if (c.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0], c.warning);
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings[0];
+        }
+    }
+}
+
 TEST_F(TilingSystemTest, SceneryNeighbourLiesOneGrowerWidthAsideAtItsHeight) {
     scene_.spawnData().episodeSpawnDataList[0].layerAnchorValuesData.layer02 = {0.0f, 2.0f, 0.0f};
     scene_.spawnData().episodeSpawnDataList[0].prefabsLayer02 = {scene_.MakeTile("E01_L02_Wide", 30.0f)};

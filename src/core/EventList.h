@@ -22,8 +22,7 @@ public:
     requires std::derived_from<R, C>
     void Add(R* receiver, void (C::*method)(Args...)) {
         C* target = receiver;
-        Writable().push_back(
-            Entry{KeyOf(target, method), [target, method](Args... args) { (target->*method)(args...); }});
+        Writable().push_back(Entry{KeyOf(target, method), &CallMember<C>, {}});
     }
 
     /// Removes the most recently added occurrence of receiver->method; nothing happens when it is absent.
@@ -38,7 +37,7 @@ public:
     void AddFunction(const void* owner, std::function<void(Args...)> handler) {
         Key key;
         key.receiver = owner;
-        Writable().push_back(Entry{key, std::move(handler)});
+        Writable().push_back(Entry{key, nullptr, std::move(handler)});
     }
 
     /// Removes the most recently added function of owner; nothing happens when it has none.
@@ -55,7 +54,12 @@ public:
         // Holding the list marks it shared: a handler that adds or removes entries makes the list a
         // fresh copy to change, and this loop goes on over the one it started with.
         const std::shared_ptr<const std::vector<Entry>> running = entries_;
-        for (const Entry& entry : *running) entry.call(args...);
+        for (const Entry& entry : *running) {
+            if (entry.member)
+                entry.member(entry.key, args...);
+            else
+                entry.call(args...);
+        }
     }
 
     /// Number of entries, counting repeated ones.
@@ -81,10 +85,20 @@ private:
         }
     };
 
+    // A receiver's method is called straight from its key: wrapping the receiver and the member
+    // pointer in a std::function would outgrow the function's inline buffer and allocate per entry.
     struct Entry {
         Key key;
-        std::function<void(Args...)> call;
+        void (*member)(const Key&, Args...) = nullptr;  // set for receiver entries
+        std::function<void(Args...)> call;               // set for function entries
     };
+
+    template <class C>
+    static void CallMember(const Key& key, Args... args) {
+        void (C::*method)(Args...) = nullptr;
+        std::memcpy(&method, key.method.data(), sizeof(method));
+        (static_cast<C*>(const_cast<void*>(key.receiver))->*method)(args...);
+    }
 
     template <class C>
     static Key KeyOf(C* target, void (C::*method)(Args...)) {

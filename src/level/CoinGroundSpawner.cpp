@@ -36,11 +36,13 @@ void CoinGroundSpawner::GenerateCoins() {
         return;
     }
     const std::uint32_t mask = Engine::LayerMask::Bit(Engine::LayerMask::NameToLayer(kRouteLayer));
+    // Looked up once: the system search is a chain of type tests, and a row casts up to three rays per coin.
+    Engine::Physics2D& physics = Engine::Physics2D::Of(runtime());
     const glm::vec3 start = transform().position();
     float x = start.x;
     float y = start.y;
     for (int i = 0; i < numOfCoins; ++i) {
-        hit = CastDown(x, y, mask);
+        hit = CastDown(physics, x, y, distance_, mask);
         // Nothing moves between casts, so a miss would repeat for every later coin.
         if (!hit || !hit.collider->gameObject().CompareTag(kGroundTag))
             return;
@@ -58,13 +60,13 @@ void CoinGroundSpawner::GenerateCoins() {
     }
 }
 
-Engine::RaycastHit2D CoinGroundSpawner::CastDown(float x, float y, std::uint32_t mask) const {
-    Engine::Physics2D& physics = Engine::Physics2D::Of(runtime());
-    Engine::RaycastHit2D found = physics.Raycast({x, y}, {0.0f, -1.0f}, distance_, mask);
+Engine::RaycastHit2D CoinGroundSpawner::CastDown(Engine::Physics2D& physics, float x, float y, float distance,
+                                                 std::uint32_t mask) {
+    Engine::RaycastHit2D found = physics.Raycast({x, y}, {0.0f, -1.0f}, distance, mask);
     for (float nudge : {kVertexNudge, -kVertexNudge}) {
         if (found)
             break;
-        found = physics.Raycast({x + nudge, y}, {0.0f, -1.0f}, distance_, mask);
+        found = physics.Raycast({x + nudge, y}, {0.0f, -1.0f}, distance, mask);
         // The coin still stands at the row's own x.
         if (found)
             found.point.x = x;

@@ -7,6 +7,7 @@
 
 namespace Tamberlo::Engine {
 class GameObject;
+class Physics2D;
 class Prefab;
 class SpriteRenderer;
 }  // namespace Tamberlo::Engine
@@ -41,7 +42,8 @@ public:
 private:
     /// The ground straight below (x, y) within distance_; a ray through the point where two edges of
     /// a profile meet can pass between them, so a miss is tried again a hair to either side.
-    Engine::RaycastHit2D CastDown(float x, float y, std::uint32_t mask) const;
+    static Engine::RaycastHit2D CastDown(Engine::Physics2D& physics, float x, float y, float distance,
+                                         std::uint32_t mask);
     static void FreezeCoin(Engine::GameObject& coin);
     float MeasureSpriteHeight(Engine::GameObject& coin) const;
 };

@@ -80,6 +80,7 @@ std::string TilingSystem::LayerNameOf(const std::string& objectName) {
 }
 
 void TilingSystem::OnCreate() {
+    ownTransform_ = &transform();
     myTransform = &transform();
     decoTransform = transform().Find("Deco");
     fixedTransform = transform().Find("Fixed");
@@ -159,7 +160,7 @@ void TilingSystem::OnUpdate() {
 }
 
 float TilingSystem::WorldX() {
-    const Engine::Transform& node = transform();
+    const Engine::Transform& node = ownTransform_ ? *ownTransform_ : transform();
     if (worldXKnown_ && node.poseVersion() == worldXVersion_)
         return worldX_;
     // Reading the rotation brings the pose of the node and its ancestors up to date, so the next

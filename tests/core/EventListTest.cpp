@@ -95,6 +95,56 @@ TEST(EventListTest, DerivedReceiverWithBaseMethodAddsAndRemoves) {
     EXPECT_EQ(trace, (Trace{"d"}));
 }
 
+// Receivers whose method pointer needs more than a plain call: a base that is not the first one (the
+// receiver address is adjusted) and a virtual method (the call reaches the override).
+class Padding {
+public:
+    virtual ~Padding() = default;
+    int filler = 0;
+};
+
+class Listener {
+public:
+    explicit Listener(Trace& trace) : trace_(trace) {}
+    virtual ~Listener() = default;
+    void OnName(const std::string& name) { trace_.push_back("listener " + name + " " + std::to_string(id)); }
+    virtual void OnVirtual(const std::string& name) { trace_.push_back("base " + name); }
+    int id = 0;
+
+protected:
+    Trace& trace_;
+};
+
+class SecondBaseListener : public Padding, public Listener {
+public:
+    using Listener::Listener;
+    void OnVirtual(const std::string& name) override { trace_.push_back("override " + name); }
+};
+
+TEST(EventListTest, ReceiversBehindOtherBasesAndVirtualMethodsMixWithFunctionsInOrder) {
+    Trace trace;
+    Listener plain(trace);
+    plain.id = 1;
+    SecondBaseListener second(trace);
+    second.id = 2;
+    int owner = 0;
+    EventList<const std::string&> list;
+    list.Add(&plain, &Listener::OnName);
+    list.AddFunction(&owner, [&](const std::string& name) { trace.push_back("function " + name); });
+    list.Add(&second, &Listener::OnName);
+    list.Add(&second, &Listener::OnVirtual);
+    list.Add(&plain, &Listener::OnVirtual);
+    list.Invoke("x");
+    EXPECT_EQ(trace, (Trace{"listener x 1", "function x", "listener x 2", "override x", "base x"}));
+
+    trace.clear();
+    list.Remove(&second, &Listener::OnName);
+    list.RemoveFunction(&owner);
+    list.Invoke("y");
+    EXPECT_EQ(trace, (Trace{"listener y 1", "override y", "base y"}));
+    EXPECT_EQ(list.Count(), 3);
+}
+
 TEST(EventListTest, FunctionEntriesAreRemovedByOwnerMostRecentFirst) {
     Trace trace;
     int owner = 0;

@@ -35,13 +35,17 @@ bool SameValueAt(const AnimationTrack& track, float a, float b) {
 
 // Events, colour receivers and active flags run code that may destroy the animator or replace its
 // controller; transform writes run none.
-bool RunsOtherCode(const AnimationClip& clip) {
+bool FindRunsOtherCode(const AnimationClip& clip) {
     if (!clip.events().empty())
         return true;
     for (const AnimationTrack& track : clip.tracks())
         if (track.property() == AnimatedProperty::Color || track.property() == AnimatedProperty::Active)
             return true;
     return false;
+}
+
+glm::quat RotationZ(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
 // Exact identity, so a write is skipped only when it would store the very same bits.
@@ -70,6 +74,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     colorTargets_.clear();
     posedClip_ = nullptr;
     posed_.clear();
+    clipFacts_ = {};
     ++entries_;
     if (!controller_) {
         values_.clear();
@@ -105,6 +110,19 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         if (!t.from.empty())
             transitions_.push_back(resolve(t));
     Restart();
+}
+
+Runtime& Animator::OwnRuntime() {
+    if (!runtime_)
+        runtime_ = &runtime();
+    return *runtime_;
+}
+
+bool Animator::RunsOtherCode(const AnimationClip& clip) {
+    if (clipFacts_.clip != &clip || clipFacts_.tracks != clip.tracks().size() ||
+        clipFacts_.events != clip.events().size())
+        clipFacts_ = {&clip, clip.tracks().size(), clip.events().size(), FindRunsOtherCode(clip)};
+    return clipFacts_.runsOtherCode;
 }
 
 void Animator::Changed() {
@@ -272,8 +290,12 @@ void Animator::Play(std::string_view stateName) {
         return;
     }
     EnterState(state);
-    if (const AnimationClip* clip = controller_->states()[state].clip.get())
-        ApplyPose(*clip, 0.0f);
+    if (const AnimationClip* clip = controller_->states()[state].clip.get()) {
+        std::weak_ptr<void> alive;
+        if (RunsOtherCode(*clip))
+            alive = LifeToken();
+        ApplyPose(*clip, 0.0f, alive);
+    }
 }
 
 const std::string& Animator::currentStateName() const {
@@ -325,8 +347,8 @@ void Animator::OnUpdate() {
             moved = true;
             break;
         }
-    const float dt =
-        updateMode_ == AnimatorUpdateMode::Unscaled ? time().unscaledDeltaTime() : time().deltaTime();
+    const Time& clock = time();
+    const float dt = updateMode_ == AnimatorUpdateMode::Unscaled ? clock.unscaledDeltaTime() : clock.deltaTime();
     // An animation event may destroy this animator: nothing of it is read once it is gone.
     if (!Advance(dt))
         return;
@@ -382,13 +404,13 @@ bool Animator::Advance(float deltaSeconds) {
         clipTime = std::fmod(to, duration);
     }
     if (!RunsOtherCode(*clip)) {
-        ApplyPose(*clip, static_cast<float>(clipTime));
+        ApplyPose(*clip, static_cast<float>(clipTime), {});
         return true;
     }
     const std::weak_ptr<void> alive = LifeToken();
     // An event may replace the controller; the clip must outlive this pass.
     const std::shared_ptr<const AnimatorController> keepClip = controller_;
-    ApplyPose(*clip, static_cast<float>(clipTime));
+    ApplyPose(*clip, static_cast<float>(clipTime), alive);
     if (alive.expired())
         return false;
     FireEvents(*clip, from, to, includeStart);
@@ -474,7 +496,7 @@ void Animator::GatherReceivers(const GameObject& target, ColorTargets& entry) {
 }
 
 const std::vector<IAnimatedColor*>& Animator::ColorReceivers(GameObject& target) {
-    const std::uint64_t version = runtime().hierarchyVersion();
+    const std::uint64_t version = OwnRuntime().hierarchyVersion();
     for (ColorTargets& entry : colorTargets_) {
         if (entry.target != &target)
             continue;
@@ -510,11 +532,8 @@ Animator::PosedTrack* Animator::Posed(const AnimationClip& clip, std::size_t ind
     return &posed_[index];
 }
 
-void Animator::ApplyPose(const AnimationClip& clip, float clipTime) {
+void Animator::ApplyPose(const AnimationClip& clip, float clipTime, const std::weak_ptr<void>& alive) {
     const bool runsOtherCode = RunsOtherCode(clip);
-    std::weak_ptr<void> alive;
-    if (runsOtherCode)
-        alive = LifeToken();
     if (posedClip_ != &clip) {
         posedClip_ = &clip;
         posed_.clear();
@@ -534,18 +553,27 @@ void Animator::ApplyPose(const AnimationClip& clip, float clipTime) {
         }
         if (!target)
             continue;
+        const AnimatedProperty property = track.property();
         glm::vec4 v;
+        const glm::quat* rotation = nullptr;
         if (posed && posed->sampled && SameValueAt(track, posed->time, clipTime)) {
             v = posed->value;
+            rotation = &posed->rotation;
         } else {
             v = track.Evaluate(clipTime);
-            if (posed)
-                *posed = {posed->target, v, clipTime, true};
+            if (posed) {
+                posed->value = v;
+                posed->time = clipTime;
+                posed->sampled = true;
+                if (property == AnimatedProperty::RotationZ)
+                    posed->rotation = RotationZ(v.x);
+                rotation = &posed->rotation;
+            }
         }
         // A value the target already holds is not written again: an unchanged pose costs the
         // transforms below it nothing. Colours cannot be read back and are handed over each time.
         Transform& t = target->transform();
-        switch (track.property()) {
+        switch (property) {
             case AnimatedProperty::LocalPosition:
                 if (const glm::vec3 p(v); !SameBits(t.localPosition(), p))
                     t.SetLocalPosition(p);
@@ -555,8 +583,7 @@ void Animator::ApplyPose(const AnimationClip& clip, float clipTime) {
                     t.SetLocalScale(s);
                 break;
             case AnimatedProperty::RotationZ:
-                if (const glm::quat r = glm::angleAxis(glm::radians(v.x), glm::vec3(0.0f, 0.0f, 1.0f));
-                    !SameBits(t.localRotation(), r))
+                if (const glm::quat r = rotation ? *rotation : RotationZ(v.x); !SameBits(t.localRotation(), r))
                     t.SetLocalRotation(r);
                 break;
             case AnimatedProperty::Color:

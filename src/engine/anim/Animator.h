@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorConditionKind.h"
@@ -22,6 +23,7 @@ namespace Tamberlo::Engine {
 
 class GameObject;
 class IAnimatedColor;
+class Runtime;
 
 /// Plays an AnimatorController on its object: one current state whose clip poses the object and its
 /// named descendants each frame (frame step 4, OnUpdate), and transitions chosen by bool and trigger
@@ -113,7 +115,13 @@ private:
     bool TryTransition(const ResolvedTransition& transition);
     /// Moves the current state on and poses it; false when that destroyed the animator.
     bool Advance(float deltaSeconds);
-    void ApplyPose(const AnimationClip& clip, float clipTime);
+    /// Poses clip at clipTime; alive is the animator's life token when the clip runs other code.
+    void ApplyPose(const AnimationClip& clip, float clipTime, const std::weak_ptr<void>& alive);
+    /// True when playing clip may run code that destroys the animator or replaces its controller
+    /// (events, colour receivers, active flags); remembered for the clip last asked about.
+    bool RunsOtherCode(const AnimationClip& clip);
+    /// The object's runtime, found once: an object never changes runtime.
+    Runtime& OwnRuntime();
     void FireEvents(const AnimationClip& clip, double from, double to, bool includeStart);
     GameObject* ResolveTarget(const std::string& path);
     void ApplyColor(GameObject& target, const std::string& path, glm::vec4 color);
@@ -151,8 +159,17 @@ private:
     struct PosedTrack {
         Ref<GameObject> target;  ///< the object the path led to (unused for the animator's own object)
         glm::vec4 value{0.0f};   ///< the value sampled at time
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< value as a local rotation, for rotation tracks
         float time = 0.0f;       ///< clip time of that sample, seconds
         bool sampled = false;
+    };
+    /// What RunsOtherCode found for one clip, with the counts it was found from: tracks and events
+    /// may be added to a clip while it plays.
+    struct ClipFacts {
+        const AnimationClip* clip = nullptr;
+        std::size_t tracks = 0;
+        std::size_t events = 0;
+        bool runsOtherCode = false;
     };
     /// Counts a change that may give a settled animator work again, and wakes its update.
     void Changed();
@@ -167,6 +184,8 @@ private:
     std::vector<ColorTargets> colorTargets_;
     const AnimationClip* posedClip_ = nullptr;
     std::vector<PosedTrack> posed_;  ///< per track of posedClip_
+    ClipFacts clipFacts_;
+    Runtime* runtime_ = nullptr;  ///< set on first use by OwnRuntime
     mutable std::set<std::string, std::less<>> warned_;
     std::string noState_;
 };

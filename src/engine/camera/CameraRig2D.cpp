@@ -180,7 +180,7 @@ void CameraRig2D::MeasureSpeed(float deltaSeconds) {
 }
 
 Camera* CameraRig2D::FindCamera() {
-    Camera* camera = GetComponent<Camera>();
+    Camera* camera = camera_.Get(gameObject());
     if (!camera && !warnedNoCamera_) {
         warnedNoCamera_ = true;
         Log::Warning("CameraRig2D on '" + gameObject().name() + "' has no Camera; zoom is off");
@@ -214,9 +214,17 @@ void CameraRig2D::CenterOnTargets() {
 
 void CameraRig2D::OnLateUpdate() {
     const float dt = time().deltaTime();
-    DropGoneTargets();
-    for (const auto& target : targets_) target->Advance(dt);
-    DropGoneTargets();
+    // One pass: drop what is gone, advance the rest, then drop what finished fading out. Advancing
+    // changes only the entry's influences, so the order of the entries kept is that of two passes.
+    std::erase_if(targets_, [dt](const std::unique_ptr<CameraTarget2D>& t) {
+        const Transform* followed = t->targetTransform();
+        if (!followed || followed->gameObject().destroyRequested())
+            return true;
+        if (t->removing_ && !t->transitioning())
+            return true;
+        t->Advance(dt);
+        return t->removing_ && !t->transitioning();
+    });
     MeasureSpeed(dt);
 
     glm::vec2 focus;

@@ -7,6 +7,7 @@
 
 #include "engine/camera/CameraTarget2D.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/CachedComponent.h"
 
 namespace Tamberlo::Engine {
 
@@ -105,6 +106,7 @@ private:
     float baseSize_ = 0.0f;
     bool centerOnStart_ = true;
     bool centered_ = false;
+    CachedComponent<Camera> camera_;
     bool warnedNoCamera_ = false;
     float speed_ = 0.0f;
 };

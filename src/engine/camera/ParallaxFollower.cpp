@@ -33,12 +33,7 @@ void ParallaxFollower::OnLateUpdate() {
 }
 
 Camera* ParallaxFollower::OwnCamera() {
-    const std::uint64_t version = runtime().hierarchyVersion();
-    if (cameraVersion_ != version) {
-        camera_ = Ref<Camera>(GetComponent<Camera>());
-        cameraVersion_ = version;
-    }
-    return camera_.get();
+    return camera_.Get(gameObject());
 }
 
 }  // namespace Tamberlo::Engine

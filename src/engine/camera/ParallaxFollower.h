@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/core/CachedComponent.h"
 
 namespace Tamberlo::Engine {
 
@@ -22,12 +22,11 @@ public:
     void OnLateUpdate() override;
 
 private:
-    /// The camera on this object, looked up again only when the hierarchy changes.
+    /// The camera on this object.
     Camera* OwnCamera();
 
     bool anchored_ = false;
-    Ref<Camera> camera_;
-    std::uint64_t cameraVersion_ = 0;
+    CachedComponent<Camera> camera_;
     float targetStartX_ = 0.0f;
     float targetStartY_ = 0.0f;
     float startX_ = 0.0f;

@@ -11,6 +11,10 @@
 
 namespace Tamberlo::Engine {
 
+Behaviour::Behaviour() {
+    behaviour_ = true;
+}
+
 Behaviour::~Behaviour() = default;
 
 void Behaviour::SetEnabled(bool enabled) {
@@ -60,10 +64,6 @@ void Behaviour::StopAllRoutines() {
 
 RoutineHandle Behaviour::Invoke(float delaySeconds, std::function<void()> fn) {
     return runtime().routines().StartCall(*this, delaySeconds, std::move(fn));
-}
-
-Time& Behaviour::time() const {
-    return runtime().time();
 }
 
 }  // namespace Tamberlo::Engine

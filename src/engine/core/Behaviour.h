@@ -23,6 +23,7 @@ struct PointerEventData;
 /// behaviour and its object.
 class Behaviour : public Component {
 public:
+    Behaviour();
     ~Behaviour() override;
 
     /// The behaviour's own enabled flag.
@@ -79,8 +80,8 @@ public:
     /// Calls fn once after delaySeconds of game time (a one-shot routine).
     RoutineHandle Invoke(float delaySeconds, std::function<void()> fn);
 
-    /// The runtime's clocks.
-    Time& time() const;
+    /// The runtime's clocks (attached behaviours only).
+    Time& time() const { return *clock_; }
 
     /// True once OnCreate has run.
     bool created() const { return created_; }
@@ -121,6 +122,12 @@ private:
     friend class RoutineScheduler;
     static constexpr std::size_t kUnregistered = static_cast<std::size_t>(-1);
     static constexpr int kFrameHookLists = 4;
+    /// The component as a behaviour, null when it is another kind; no type-name comparisons.
+    static Behaviour* From(Component* component) {
+        return component->behaviour_ ? static_cast<Behaviour*>(component) : nullptr;
+    }
+
+    Time* clock_ = nullptr;  ///< the runtime's, set when attached to an object
 
     bool enabled_ = true;
     bool created_ = false;

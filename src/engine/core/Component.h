@@ -16,9 +16,9 @@ public:
     /// The object this component is attached to.
     GameObject& gameObject() const { return *gameObject_; }
     /// The object's transform.
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     /// The runtime the object lives in.
-    Runtime& runtime() const;
+    Runtime& runtime() const { return *runtime_; }
 
     /// Shortcuts to the object's component lookups.
     template <class T>
@@ -34,8 +34,12 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class Behaviour;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  ///< the object's, set with gameObject_
+    Runtime* runtime_ = nullptr;      ///< the object's runtime, set with gameObject_
     bool destroyRequested_ = false;
+    bool behaviour_ = false;  ///< the component is a Behaviour (set by its constructor)
 };
 
 }  // namespace Tamberlo::Engine

@@ -6,7 +6,7 @@
 namespace Tamberlo::Engine {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : name_(std::move(name)), scene_(&scene), transform_(*this) {}
+    : name_(std::move(name)), scene_(&scene), runtime_(&scene.runtime()), transform_(*this) {}
 
 GameObject::~GameObject() {
     components_.clear();
@@ -48,17 +48,17 @@ void GameObject::SetActive(bool active) {
         runtime().RefreshSubtree(*this);
 }
 
-Runtime& GameObject::runtime() const {
-    return scene_->runtime();
-}
-
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = &transform_;
+    raw->runtime_ = runtime_;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     runtime().MarkHierarchyChanged();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+    if (Behaviour* behaviour = Behaviour::From(raw)) {
         Runtime& rt = runtime();
+        behaviour->clock_ = &rt.time();
         rt.RegisterBehaviour(*behaviour);
         if (HooksReady())
             rt.UpdateBehaviourState(*behaviour, true);

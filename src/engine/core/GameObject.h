@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ public:
     /// The scene that owns the object.
     Scene& scene() const { return *scene_; }
     /// The runtime of that scene.
-    Runtime& runtime() const;
+    Runtime& runtime() const { return *runtime_; }
 
     /// Attaches a new component. On an object that is active in a loaded scene, a behaviour's
     /// OnCreate and OnEnable run before this returns.
@@ -91,6 +92,9 @@ public:
 
     /// Every attached component in order (destroyed ones are removed at the end of the frame).
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Changes whenever a component is added to this object, has its destroy requested or is
+    /// removed: what GetComponent answers can only change with it. Never repeats a value.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     /// True once Destroy has been requested.
     bool destroyRequested() const { return destroyRequested_; }
@@ -112,8 +116,10 @@ private:
     bool destroyRequested_ = false;
     bool building_ = false;    ///< created inside a template builder that has not returned yet
     bool destroying_ = false;  ///< its destruction has begun
+    std::uint64_t componentsVersion_ = 1;
     std::size_t sceneSlot_ = 0;  ///< index in the owning scene's objects_
     Scene* scene_;
+    Runtime* runtime_;  ///< the scene's, which an object keeps when it moves to another scene
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -38,14 +38,6 @@ std::string Demangle(const char* mangled) {
     return out;
 }
 
-std::vector<Ref<Behaviour>> SnapshotBehaviours(const GameObject& object) {
-    std::vector<Ref<Behaviour>> out;
-    for (const auto& component : object.components())
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-            out.emplace_back(behaviour);
-    return out;
-}
-
 GameObject* FindActiveByName(const Transform& t, std::string_view name) {
     const GameObject& object = t.gameObject();
     if (!object.activeSelf())
@@ -336,11 +328,12 @@ void Runtime::Destroy(GameObject& object, float delaySeconds) {
 void Runtime::Destroy(Component& component, float delaySeconds) {
     if (!component.IsAlive() || component.destroyRequested_)
         return;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && behaviour->destroyed_)
+    if (auto* behaviour = Behaviour::From(&component); behaviour && behaviour->destroyed_)
         return;
     const bool now = !(delaySeconds > 0.0f);
     if (now) {
         component.destroyRequested_ = true;
+        ++component.gameObject_->componentsVersion_;
         ++hierarchyVersion_;
     }
     const double due = time_.time_ + (now ? 0.0 : delaySeconds);
@@ -396,7 +389,12 @@ void Runtime::ProcessDestroys() {
                 object->destroyRequested_ = true;
                 DestroyObjectNow(*object);
             } else if (Component* component = due.component.get()) {
-                component->destroyRequested_ = true;
+                // Lookups cached by hierarchy version skip it from now, in its own hooks too.
+                if (!component->destroyRequested_) {
+                    component->destroyRequested_ = true;
+                    ++component->gameObject_->componentsVersion_;
+                    ++hierarchyVersion_;
+                }
                 DestroyComponentNow(*component);
             }
         }
@@ -417,7 +415,7 @@ void Runtime::MarkDestroying(const std::vector<Ref<GameObject>>& subtree) {
         object->destroying_ = true;
         object->destroyRequested_ = true;
         for (const auto& component : object->components_)
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = Behaviour::From(component.get())) {
                 behaviour->destroyed_ = true;
                 if (behaviour->routineCount_ > 0)
                     routines_->StopAll(*behaviour);
@@ -432,7 +430,7 @@ void Runtime::RunDestroyHooks(const std::vector<Ref<GameObject>>& subtree) {
         for (std::size_t i = 0; GameObject* object = ref.get(); ++i) {
             if (i >= object->components_.size())
                 break;
-            auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
+            auto* b = Behaviour::From(object->components_[i].get());
             if (!b || !b->live_)
                 continue;
             b->live_ = false;
@@ -442,7 +440,7 @@ void Runtime::RunDestroyHooks(const std::vector<Ref<GameObject>>& subtree) {
         for (std::size_t i = 0; GameObject* object = it->get(); ++i) {
             if (i >= object->components_.size())
                 break;
-            auto* b = dynamic_cast<Behaviour*>(object->components_[i].get());
+            auto* b = Behaviour::From(object->components_[i].get());
             if (!b || !b->created_ || b->destroyHookRan_)
                 continue;
             b->destroyHookRan_ = true;
@@ -488,7 +486,7 @@ void Runtime::DestroyObjectNow(GameObject& top) {
     for (const auto& ref : subtree) {
         GameObject* object = ref.get();
         for (const auto& component : object->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+            if (auto* behaviour = Behaviour::From(component.get()))
                 ForgetBehaviour(*behaviour);
             component->ExpireLifeToken();
         }
@@ -503,8 +501,12 @@ void Runtime::DestroyComponentNow(Component& component) {
     if (!object || object->destroying_)
         return;
     Ref<Component> ref(&component);
-    component.destroyRequested_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (!component.destroyRequested_) {
+        component.destroyRequested_ = true;
+        ++object->componentsVersion_;
+        ++hierarchyVersion_;
+    }
+    if (auto* b = Behaviour::From(&component)) {
         if (b->destroyed_)
             return;
         b->destroyed_ = true;
@@ -526,6 +528,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     }
     component.ExpireLifeToken();
     ++hierarchyVersion_;
+    ++object->componentsVersion_;
     auto& components = component.gameObject_->components_;
     for (auto it = components.begin(); it != components.end(); ++it)
         if (it->get() == &component) {
@@ -637,21 +640,39 @@ void Runtime::RegisterBehaviour(Behaviour& behaviour) {
             hookLists_[list].push_back(&behaviour);
         }
     }
-    for (auto& [type, list] : typeLists_) list->Offer(behaviour);
+    for (TypeListBase* list : ListsOf(behaviour)) list->Offer(behaviour);
+}
+
+const std::vector<Runtime::TypeListBase*>& Runtime::ListsOf(Behaviour& behaviour) {
+    // Whether a behaviour is of a list's type depends on its class alone.
+    const std::type_info* type = &typeid(behaviour);
+    auto it = listsOfClass_.find(type);
+    if (it == listsOfClass_.end()) {
+        std::vector<TypeListBase*> lists;
+        for (auto& [listType, list] : typeLists_)
+            if (list->Matches(behaviour))
+                lists.push_back(list.get());
+        it = listsOfClass_.emplace(type, std::move(lists)).first;
+    }
+    return it->second;
 }
 
 void Runtime::UnregisterBehaviour(Behaviour& behaviour) {
     const std::size_t slot = behaviour.runtimeSlot_;
     if (slot < behaviours_.size() && behaviours_[slot] == &behaviour) {
-        for (auto& [type, list] : typeLists_) list->Forget(behaviour);
+        for (TypeListBase* list : ListsOf(behaviour)) list->Forget(behaviour);
         behaviours_[slot] = nullptr;
+        firstRegistryGap_ = std::min(firstRegistryGap_, slot);
         behavioursNeedCompaction_ = true;
     }
     behaviour.runtimeSlot_ = Behaviour::kUnregistered;
     for (int list = 0; list < kHookLists; ++list) {
         const std::size_t hookSlot = behaviour.hookSlots_[list];
-        if (hookSlot < hookLists_[list].size() && hookLists_[list][hookSlot] == &behaviour)
+        if (hookSlot < hookLists_[list].size() && hookLists_[list][hookSlot] == &behaviour) {
             hookLists_[list][hookSlot] = nullptr;
+            firstHookGap_[list] = std::min(firstHookGap_[list], hookSlot);
+            behavioursNeedCompaction_ = true;
+        }
         behaviour.hookSlots_[list] = Behaviour::kUnregistered;
     }
 }
@@ -663,6 +684,7 @@ void Runtime::UnlistHooks(Behaviour& behaviour, std::uint8_t hooks) {
         const std::size_t hookSlot = behaviour.hookSlots_[list];
         if (hookSlot < hookLists_[list].size() && hookLists_[list][hookSlot] == &behaviour) {
             hookLists_[list][hookSlot] = nullptr;
+            firstHookGap_[list] = std::min(firstHookGap_[list], hookSlot);
             behavioursNeedCompaction_ = true;
         }
         behaviour.hookSlots_[list] = Behaviour::kUnregistered;
@@ -696,6 +718,9 @@ void Runtime::ListHooks(Behaviour& behaviour, std::uint8_t hooks) {
             if (pass->list == list && slot >= pass->registeredAtStart && position < pass->end)
                 position = pass->end;
         hooked.insert(hooked.begin() + static_cast<std::ptrdiff_t>(position), &behaviour);
+        // The gaps after the insertion moved up one: compaction starting here still finds them.
+        if (firstHookGap_[list] != kNoGap)
+            firstHookGap_[list] = std::min(firstHookGap_[list], position);
         for (std::size_t i = position; i < hooked.size(); ++i)
             if (Behaviour* b = hooked[i])
                 b->hookSlots_[list] = i;
@@ -711,26 +736,34 @@ void Runtime::ListHooks(Behaviour& behaviour, std::uint8_t hooks) {
 }
 
 void Runtime::CompactBehaviours() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b)
-            continue;
-        b->runtimeSlot_ = kept;
-        behaviours_[kept++] = b;
-    }
-    behaviours_.resize(kept);
-    for (int list = 0; list < kHookLists; ++list) {
-        std::vector<Behaviour*>& hooked = hookLists_[list];
-        std::size_t keptHooked = 0;
-        for (std::size_t i = 0; i < hooked.size(); ++i) {
-            Behaviour* b = hooked[i];
+    // Entries before the first gap keep their places: a sleeping hook or one destroy among thousands
+    // of behaviours moves only what lies after it.
+    if (firstRegistryGap_ < behaviours_.size()) {
+        std::size_t kept = firstRegistryGap_;
+        for (std::size_t i = firstRegistryGap_; i < behaviours_.size(); ++i) {
+            Behaviour* b = behaviours_[i];
             if (!b)
                 continue;
-            b->hookSlots_[list] = keptHooked;
-            hooked[keptHooked++] = b;
+            b->runtimeSlot_ = kept;
+            behaviours_[kept++] = b;
         }
-        hooked.resize(keptHooked);
+        behaviours_.resize(kept);
+    }
+    firstRegistryGap_ = kNoGap;
+    for (int list = 0; list < kHookLists; ++list) {
+        std::vector<Behaviour*>& hooked = hookLists_[list];
+        if (firstHookGap_[list] < hooked.size()) {
+            std::size_t keptHooked = firstHookGap_[list];
+            for (std::size_t i = firstHookGap_[list]; i < hooked.size(); ++i) {
+                Behaviour* b = hooked[i];
+                if (!b)
+                    continue;
+                b->hookSlots_[list] = keptHooked;
+                hooked[keptHooked++] = b;
+            }
+            hooked.resize(keptHooked);
+        }
+        firstHookGap_[list] = kNoGap;
     }
     behavioursNeedCompaction_ = false;
 }
@@ -761,17 +794,31 @@ void Runtime::UpdateBehaviourState(Behaviour& b, bool ready) {
 }
 
 void Runtime::RefreshObject(GameObject& object) {
-    Ref<GameObject> objectRef(&object);
-    for (auto& ref : SnapshotBehaviours(object)) {
-        if (!objectRef)
-            return;
-        Behaviour* b = ref.get();
-        if (!b)
-            continue;
-        if (b->routineCount_ > 0 && !object.activeInHierarchy())
-            routines_->StopAll(*b);
-        UpdateBehaviourState(*b, object.HooksReady());
+    // The behaviours are those the object has when the refresh begins (hooks may add more); the
+    // list comes from the spares, as a hook may refresh another object meanwhile.
+    std::vector<Ref<Behaviour>> snapshot;
+    if (!spareSnapshots_.empty()) {
+        snapshot = std::move(spareSnapshots_.back());
+        spareSnapshots_.pop_back();
     }
+    for (const auto& component : object.components_)
+        if (Behaviour* behaviour = Behaviour::From(component.get()))
+            snapshot.emplace_back(behaviour);
+    if (!snapshot.empty()) {
+        Ref<GameObject> objectRef(&object);
+        for (auto& ref : snapshot) {
+            if (!objectRef)
+                break;
+            Behaviour* b = ref.get();
+            if (!b)
+                continue;
+            if (b->routineCount_ > 0 && !object.activeInHierarchy())
+                routines_->StopAll(*b);
+            UpdateBehaviourState(*b, object.HooksReady());
+        }
+    }
+    snapshot.clear();
+    spareSnapshots_.push_back(std::move(snapshot));
 }
 
 void Runtime::RefreshSubtree(GameObject& top) {

@@ -199,6 +199,8 @@ private:
     /// the next lookup, so a caller going through the list is not disturbed before then.
     struct TypeListBase {
         virtual ~TypeListBase() = default;
+        /// True when the behaviour is of the list's type.
+        virtual bool Matches(Behaviour& behaviour) const = 0;
         /// Notes a newly registered behaviour (the newest of all) when it is of the list's type.
         virtual void Offer(Behaviour& behaviour) = 0;
         /// Notes a behaviour being unregistered when it is of the list's type.
@@ -219,6 +221,7 @@ private:
                     rebuild = true;
             }
         }
+        bool Matches(Behaviour& behaviour) const override { return dynamic_cast<T*>(&behaviour) != nullptr; }
         void Offer(Behaviour& behaviour) override { Note(behaviour, true); }
         void Forget(Behaviour& behaviour) override { Note(behaviour, false); }
     };
@@ -237,8 +240,22 @@ private:
     std::vector<Ref<Behaviour>> startBatch_;  ///< reused each frame
     /// Lists of a subtree being refreshed, kept for reuse; hooks may refresh another meanwhile.
     std::vector<std::vector<Ref<GameObject>>> spareSubtrees_;
+    /// Behaviour lists of an object being refreshed, kept for reuse in the same way.
+    std::vector<std::vector<Ref<Behaviour>>> spareSnapshots_;
     bool behavioursNeedCompaction_ = false;
+    static constexpr std::size_t kNoGap = std::numeric_limits<std::size_t>::max();
+    /// No null entry lies before these indices (of behaviours_ and of each hook list).
+    std::size_t firstRegistryGap_ = kNoGap;
+    std::size_t firstHookGap_[kHookLists] = {kNoGap, kNoGap, kNoGap, kNoGap};
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeListBase>> typeLists_;
+    /// The same lists by the address of their type's type_info: a pointer hashes and compares
+    /// without reading type names (a type that has two addresses is found through typeLists_).
+    mutable std::unordered_map<const std::type_info*, TypeListBase*> typeListsByInfo_;
+    /// For each class of behaviour registered (by its type_info's address), the lists it belongs
+    /// to; forgotten whenever a list is added.
+    mutable std::unordered_map<const std::type_info*, std::vector<TypeListBase*>> listsOfClass_;
+    /// The lists a behaviour of the given class belongs to.
+    const std::vector<TypeListBase*>& ListsOf(Behaviour& behaviour);
     int iterationDepth_ = 0;
     /// One pass over a hook list in progress: the next index to call and the end fixed when it began.
     struct HookPass {
@@ -284,12 +301,20 @@ T* Runtime::FindObjectOfType() const {
 
 template <class T>
 const std::vector<T*>& Runtime::BehavioursOfType() const {
-    std::unique_ptr<TypeListBase>& slot = typeLists_[std::type_index(typeid(T))];
-    if (!slot) {
-        slot = std::make_unique<TypeList<T>>();
-        static_cast<TypeList<T>&>(*slot).rebuild = true;
+    TypeListBase* found = nullptr;
+    if (auto known = typeListsByInfo_.find(&typeid(T)); known != typeListsByInfo_.end()) {
+        found = known->second;
+    } else {
+        std::unique_ptr<TypeListBase>& slot = typeLists_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_unique<TypeList<T>>();
+            static_cast<TypeList<T>&>(*slot).rebuild = true;
+            listsOfClass_.clear();
+        }
+        found = slot.get();
+        typeListsByInfo_.emplace(&typeid(T), found);
     }
-    auto& list = static_cast<TypeList<T>&>(*slot);
+    auto& list = static_cast<TypeList<T>&>(*found);
     if (list.rebuild) {
         list.items.clear();
         for (Behaviour* b : behaviours_)

@@ -102,6 +102,7 @@ void Transform::RemovePoseObserver(PoseObserver& observer) {
 void Transform::InvalidateSubtree() {
     worldDirty_ = true;
     rotationDirty_ = true;
+    inverseDirty_ = true;
     ++poseVersion_;
     for (PoseObserver* o = observers_; o; o = o->nextObserver_) o->OnPoseInvalidated(*this);
     for (Transform* child : children_) child->Invalidate();
@@ -170,8 +171,8 @@ float Transform::localAngleZ() const {
     return WrapDegrees(glm::degrees(glm::roll(localRotation())));
 }
 
-float Transform::angleZ() const {
-    return WrapDegrees(glm::degrees(glm::roll(rotation())));
+float Transform::AngleZOf(glm::quat rotation) {
+    return WrapDegrees(glm::degrees(glm::roll(rotation)));
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -184,7 +185,12 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    UpdateWorld();
+    if (inverseDirty_) {
+        inverseWorld_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return inverseWorld_;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {

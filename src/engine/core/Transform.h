@@ -60,13 +60,17 @@ public:
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(glm::vec3 degrees);
     /// The 2D angle about Z of the world rotation, in degrees, 0..360.
-    float angleZ() const;
+    float angleZ() const { return AngleZOf(rotation()); }
+    /// The 2D angle about Z of any rotation, in degrees, 0..360: exactly what angleZ() gives for a
+    /// transform whose world rotation it is, for readers that keep a rotation and need its angle later.
+    static float AngleZOf(glm::quat rotation);
     /// World scale (product of the scales up the chain).
     glm::vec3 lossyScale() const;
 
     /// Local-to-world matrix.
     glm::mat4 localToWorldMatrix() const;
-    /// World-to-local matrix.
+    /// World-to-local matrix (kept until the world pose changes, so repeated world-to-local
+    /// conversions under a transform that stays put invert it once).
     glm::mat4 worldToLocalMatrix() const;
     /// Local point to world space.
     glm::vec3 TransformPoint(glm::vec3 localPoint) const;
@@ -137,8 +141,12 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
     mutable bool worldDirty_ = true;
     mutable bool rotationDirty_ = true;
+    // Only ever cleared right after world_ is brought up to date, and set again with worldDirty_,
+    // so a clear flag implies a current world_ and a change that will reach InvalidateSubtree.
+    mutable bool inverseDirty_ = true;
     std::uint64_t poseVersion_ = 0;
     PoseObserver* observers_ = nullptr;  // singly linked through PoseObserver::nextObserver_
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/ArgumentOutOfRangeError.h"
 #include "engine/core/GameObject.h"
@@ -23,12 +24,32 @@ constexpr float kRadians = b2_pi / 180.0f;
 struct Pose {
     glm::vec2 position;
     float angle;  // degrees, as the transform reports it
-    bool operator==(const Pose&) const = default;
 };
 
 Pose ReadPose(const Transform& t) {
     const glm::vec3 p = t.position();
     return {{p.x, p.y}, t.angleZ()};
+}
+
+// A world pose read without its angle; reading the rotation brings the pose up to date exactly as
+// reading the angle does.
+struct LivePose {
+    glm::vec2 position;
+    glm::quat rotation;
+};
+
+LivePose ReadLivePose(const Transform& t) {
+    const glm::vec3 p = t.position();
+    return {{p.x, p.y}, t.rotation()};
+}
+
+// Rotations whose angles are surely one and the same number: the same bits, and components small
+// enough that the products inside the angle neither overflow nor give NaN (a NaN angle equals
+// nothing, itself included).
+bool SameTameRotation(glm::quat a, glm::quat b) {
+    constexpr float kTame = 1e15f;
+    if (std::memcmp(&a, &b, sizeof a) != 0) return false;
+    return std::abs(a.x) < kTame && std::abs(a.y) < kTame && std::abs(a.z) < kTame && std::abs(a.w) < kTame;
 }
 
 void WritePose(Transform& t, b2Vec2 position, float radians) {
@@ -397,7 +418,9 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
     rb.seenPosition_ = pose.position;
+    rb.seenRotation_ = rb.transform().rotation();
     rb.seenAngle_ = pose.angle;
+    rb.seenAngleKnown_ = true;
     rb.seenPoseVersion_ = Rigidbody2D::kNoPoseVersion;
     rb.writtenPosition_ = rb.body_->GetPosition();
     rb.writtenAngle_ = rb.body_->GetAngle();
@@ -528,12 +551,16 @@ void Physics2D::SyncMovedBodies() {
         // An unchanged pose version means an unchanged pose, already matched to the body.
         const Transform& t = rb->transform();
         if (t.poseVersion() == rb->seenPoseVersion_) continue;
-        const Pose pose = ReadPose(t);
+        const LivePose pose = ReadLivePose(t);
         rb->seenPoseVersion_ = t.poseVersion();
-        if (pose.position == rb->seenPosition_ && pose.angle == rb->seenAngle_) continue;
-        body->SetTransform({pose.position.x, pose.position.y}, pose.angle * kRadians);
+        std::optional<float> angle;
+        if (MatchesSeenPose(*rb, pose.position, pose.rotation, angle)) continue;
+        if (!angle) angle = Transform::AngleZOf(pose.rotation);
+        body->SetTransform({pose.position.x, pose.position.y}, *angle * kRadians);
         rb->seenPosition_ = pose.position;
-        rb->seenAngle_ = pose.angle;
+        rb->seenRotation_ = pose.rotation;
+        rb->seenAngle_ = *angle;
+        rb->seenAngleKnown_ = true;
         rb->writtenPosition_ = body->GetPosition();
         rb->writtenAngle_ = body->GetAngle();
         if (body->GetType() == b2_staticBody)
@@ -640,9 +667,22 @@ void Physics2D::RestoreMoves() {
 bool Physics2D::ShowsSeenPose(Rigidbody2D& rb) {
     const Transform& t = rb.transform();
     if (t.poseVersion() == rb.seenPoseVersion_) return true;
-    if (!(ReadPose(t) == Pose{rb.seenPosition_, rb.seenAngle_})) return false;
+    const LivePose now = ReadLivePose(t);
+    std::optional<float> angle;
+    if (!MatchesSeenPose(rb, now.position, now.rotation, angle)) return false;
     rb.seenPoseVersion_ = t.poseVersion();
     return true;
+}
+
+bool Physics2D::MatchesSeenPose(Rigidbody2D& rb, glm::vec2 position, glm::quat rotation, std::optional<float>& angle) {
+    if (position != rb.seenPosition_) return false;
+    if (SameTameRotation(rotation, rb.seenRotation_)) return true;
+    if (!rb.seenAngleKnown_) {
+        rb.seenAngle_ = Transform::AngleZOf(rb.seenRotation_);
+        rb.seenAngleKnown_ = true;
+    }
+    angle = Transform::AngleZOf(rotation);
+    return *angle == rb.seenAngle_;
 }
 
 void Physics2D::WriteBackPoses() {
@@ -692,14 +732,15 @@ void Physics2D::WriteBackPoses() {
         Rigidbody2D* rb = items[i].rb;
         b2Body* body = rb->body_;
         const bool bodyMoved = body->GetPosition() != rb->writtenPosition_ || body->GetAngle() != rb->writtenAngle_;
-        const bool shifted = !ShowsSeenPose(*rb);
-        if (!bodyMoved && !shifted) continue;
+        // A body the step moved is written whether or not a write above shifted it meanwhile.
+        if (!bodyMoved && ShowsSeenPose(*rb)) continue;
         WritePose(rb->transform(), body->GetPosition(), body->GetAngle());
         rb->writtenPosition_ = body->GetPosition();
         rb->writtenAngle_ = body->GetAngle();
-        const Pose seen = ReadPose(rb->transform());
+        const LivePose seen = ReadLivePose(rb->transform());
         rb->seenPosition_ = seen.position;
-        rb->seenAngle_ = seen.angle;
+        rb->seenRotation_ = seen.rotation;
+        rb->seenAngleKnown_ = false;
         rb->seenPoseVersion_ = rb->transform().poseVersion();
         for (; heard < movedBodies_.size(); ++heard) {
             Rigidbody2D* dragged = movedBodies_[heard];

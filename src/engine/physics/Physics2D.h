@@ -5,12 +5,14 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include <box2d/box2d.h>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/LayerMask.h"
@@ -193,6 +195,11 @@ private:
     void WriteBackPoses();
     /// True when a body's transform still shows the pose physics last matched to it.
     static bool ShowsSeenPose(Rigidbody2D& rb);
+    /// True when a transform pose just read (world position, world rotation) is the one physics
+    /// last matched to the body, compared as position and angle; angle receives the pose's angle
+    /// (degrees) when the comparison had to work it out.
+    static bool MatchesSeenPose(Rigidbody2D& rb, glm::vec2 position, glm::quat rotation,
+                                std::optional<float>& angle);
 
     // Hook delivery. Hooks read a copy of the pair without its shapes, since they may end it.
     static PairState Snapshot(const PairState& pair);

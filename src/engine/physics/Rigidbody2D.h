@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/PoseObserver.h"
@@ -133,7 +134,11 @@ private:
     std::vector<Collider2D*> colliders_;  // colliders whose shapes are on this body
     static constexpr std::uint64_t kNoPoseVersion = ~std::uint64_t{0};
     glm::vec2 seenPosition_{0.0f};        // transform pose last matched to the body
-    float seenAngle_ = 0.0f;
+    glm::quat seenRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // its world rotation
+    float seenAngle_ = 0.0f;               // its angle (degrees), valid while seenAngleKnown_
+    // Most seen poses are never compared again (the pose version settles it), so the angle, an
+    // atan2, is worked out from seenRotation_ only when a comparison needs it.
+    bool seenAngleKnown_ = true;
     std::uint64_t seenPoseVersion_ = kNoPoseVersion;  // the transform's pose version when seen matched it
     b2Vec2 writtenPosition_{0.0f, 0.0f};   // body pose last written into the transform
     float writtenAngle_ = 0.0f;

@@ -25,8 +25,14 @@ float SpriteAspect(const Sprite* sprite) {
 
 }  // namespace
 
+Runtime& ParticleSystem::OwnRuntime() {
+    if (!runtime_)
+        runtime_ = &runtime();
+    return *runtime_;
+}
+
 void ParticleSystem::OnCreate() {
-    ParticleSystemShared& shared = ParticleSystemShared::Of(runtime());
+    ParticleSystemShared& shared = ParticleSystemShared::Of(OwnRuntime());
     shared_ = &shared;
     independent_ = shared.independent();
     if (!seeded_)
@@ -37,7 +43,8 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::OnUpdate() {
-    const float seconds = time().deltaTime();
+    const Time& clock = time();
+    const float seconds = clock.deltaTime();
     if (!(seconds > 0.0f))
         return;
     if (!playing_ && particles_.empty()) {
@@ -47,7 +54,7 @@ void ParticleSystem::OnUpdate() {
     if (independent_) {
         // Asking costs about as much as simulating a few particles, so an unseen system asks
         // again only every few frames; kViewMargin covers what a camera can travel meanwhile.
-        const std::int64_t frame = time().frameCount();
+        const std::int64_t frame = clock.frameCount();
         if ((unseenSeconds_ > 0.0 && frame < nextLookFrame_) || !Seen()) {
             if (!(unseenSeconds_ > 0.0) || frame >= nextLookFrame_)
                 nextLookFrame_ = frame + kUnseenLookFrames;
@@ -76,14 +83,18 @@ void ParticleSystem::SleepWhenIdle() {
 
 bool ParticleSystem::Seen() {
     Bounds2D box = reach();
+    // Only this question needs the particles' box, so it is worked out here rather than every step.
     if (!particles_.empty()) {
-        box.Encapsulate(particleBox_.min);
-        box.Encapsulate(particleBox_.max);
+        Bounds2D live = Bounds2D::At(particles_.front().position);
+        for (const Particle& p : particles_) live.Encapsulate(p.position);
+        box.Encapsulate(live.min);
+        box.Encapsulate(live.max);
     }
     box.min -= glm::vec2(kViewMargin);
     box.max += glm::vec2(kViewMargin);
-    ParticleSystemShared& shared = shared_ ? *shared_ : ParticleSystemShared::Of(runtime());
-    return shared.Seen(runtime(), box, gameObject().layer());
+    Runtime& runtime = OwnRuntime();
+    ParticleSystemShared& shared = shared_ ? *shared_ : ParticleSystemShared::Of(runtime);
+    return shared.Seen(runtime, box, gameObject().layer());
 }
 
 Bounds2D ParticleSystem::reach() const {
@@ -149,7 +160,7 @@ void ParticleSystem::Emit(int count) {
         std::min(particles_.size() + static_cast<std::size_t>(count), static_cast<std::size_t>(std::max(maxParticles, 0)));
     if (wanted > particles_.capacity())
         particles_.reserve(std::max(wanted, particles_.capacity() * 2));
-    Random& random = independent_ ? random_ : runtime().random();
+    Random& random = independent_ ? random_ : OwnRuntime().random();
     const Transform& t = transform();
     const glm::vec2 origin(t.position());
     glm::vec2 up(t.TransformDirection(glm::vec3(0.0f, 1.0f, 0.0f)));
@@ -161,8 +172,9 @@ void ParticleSystem::Emit(int count) {
         p.size = random.Range(startSize.min, startSize.max);
         p.color = glm::mix(startColor.a, startColor.b, random.Value());
         const float turn = glm::radians(random.Range(-spreadAngle * 0.5f, spreadAngle * 0.5f));
-        const glm::vec2 dir(up.x * std::cos(turn) - up.y * std::sin(turn),
-                            up.x * std::sin(turn) + up.y * std::cos(turn));
+        const float cosTurn = std::cos(turn);
+        const float sinTurn = std::sin(turn);
+        const glm::vec2 dir(up.x * cosTurn - up.y * sinTurn, up.x * sinTurn + up.y * cosTurn);
         p.velocity = dir * speed;
         p.position = origin;
         if (shapeRadius > 0.0f) {
@@ -170,10 +182,6 @@ void ParticleSystem::Emit(int count) {
             const float a = glm::radians(random.Range(0.0f, 360.0f));
             p.position += glm::vec2(std::cos(a), std::sin(a)) * r;
         }
-        if (particles_.empty())
-            particleBox_ = Bounds2D::At(p.position);
-        else
-            particleBox_.Encapsulate(p.position);
         particles_.push_back(p);
     }
     if (!particles_.empty())
@@ -190,18 +198,20 @@ void ParticleSystem::EmitBurstsBetween(double from, double to) {
 
 void ParticleSystem::AdvanceParticles(float seconds) {
     const float fall = kGravity * gravityModifier * seconds;
-    std::erase_if(particles_, [seconds](Particle& p) {
-        p.age += seconds;
-        return p.age >= p.lifetime;
-    });
-    for (Particle& p : particles_) {
-        p.velocity.y -= fall;
-        p.position += p.velocity * seconds;
+    // One pass that ages, drops the dead (keeping the order of the living) and moves the rest.
+    Particle* const begin = particles_.data();
+    Particle* const end = begin + particles_.size();
+    Particle* kept = begin;
+    for (Particle* p = begin; p != end; ++p) {
+        Particle q = *p;
+        q.age += seconds;
+        if (q.age >= q.lifetime)
+            continue;
+        q.velocity.y -= fall;
+        q.position += q.velocity * seconds;
+        *kept++ = q;
     }
-    if (!particles_.empty()) {
-        particleBox_ = Bounds2D::At(particles_.front().position);
-        for (const Particle& p : particles_) particleBox_.Encapsulate(p.position);
-    }
+    particles_.resize(static_cast<std::size_t>(kept - begin));
 }
 
 void ParticleSystem::AdvanceEmission(double seconds, bool emit) {

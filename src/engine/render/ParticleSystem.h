@@ -15,6 +15,7 @@
 namespace Tamberlo::Engine {
 
 class ParticleSystemShared;
+class Runtime;
 class Sprite;
 
 /// A simple particle emitter simulated on the CPU in world space (particles stay where they were
@@ -113,6 +114,8 @@ private:
     void CatchUp();
     bool Seen();
     void SleepWhenIdle();
+    /// The object's runtime, found once: an object never changes runtime.
+    Runtime& OwnRuntime();
 
     std::vector<Particle> particles_;
     Random random_;
@@ -120,9 +123,9 @@ private:
     bool seeded_ = false;
     bool independent_ = false;
     ParticleSystemShared* shared_ = nullptr;  ///< the runtime's, taken at creation
+    Runtime* runtime_ = nullptr;              ///< set on first use by OwnRuntime
     std::int64_t nextLookFrame_ = 0;          ///< first frame an unseen system looks again
     double unseenSeconds_ = 0.0;
-    Bounds2D particleBox_;  ///< around the live particles' centres after the last step
     bool playing_ = false;
     bool cycleDone_ = false;
     double cycleTime_ = 0.0;

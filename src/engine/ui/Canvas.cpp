@@ -167,6 +167,8 @@ void Canvas::OnCreate() {
 void Canvas::OnEnable() {
     UiSystem::Of(runtime());
     EventSystem::Of(runtime());
+    // The set of live canvases is part of what is laid out for the screen.
+    runtime().MarkHierarchyChanged();
 }
 
 void Canvas::SetScaleMode(CanvasScaleMode mode) {
@@ -201,10 +203,16 @@ glm::mat4 Canvas::canvasToPixelsMatrix() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>())
-            return false;
-    return true;
+    // Only re-parenting and components coming and going above change the answer.
+    const std::uint64_t version = runtime().hierarchyVersion();
+    if (rootVersion_ != version) {
+        isRoot_ = true;
+        for (const Transform* t = transform().parent(); t && isRoot_; t = t->parent())
+            if (t->gameObject().GetComponent<Canvas>())
+                isRoot_ = false;
+        rootVersion_ = version;
+    }
+    return isRoot_;
 }
 
 const Canvas& Canvas::rootCanvas() const {

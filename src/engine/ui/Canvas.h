@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -40,7 +41,8 @@ public:
 
     /// Gives the object its RectTransform.
     void OnCreate() override;
-    /// Adds the UiSystem and the EventSystem when the runtime lacks them.
+    /// Adds the UiSystem and the EventSystem when the runtime lacks them; changes the runtime's
+    /// hierarchyVersion.
     void OnEnable() override;
 
     /// How the reference resolution is fitted to the screen.
@@ -65,7 +67,7 @@ public:
     glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
     /// Canvas units to screen pixels as a matrix.
     glm::mat4 canvasToPixelsMatrix() const;
-    /// True when no canvas sits on an ancestor.
+    /// True when no canvas sits on an ancestor (kept until the runtime's hierarchy version moves).
     bool isRootCanvas() const;
     /// The outermost canvas this one lies in (itself for a root canvas); it sets the scale.
     const Canvas& rootCanvas() const;
@@ -82,6 +84,8 @@ private:
     CanvasScaleMode scaleMode_ = CanvasScaleMode::ShrinkToFit;
     int sortingOrder_ = 0;
     glm::ivec2 screenSize_{1920, 1080};
+    mutable bool isRoot_ = true;
+    mutable std::uint64_t rootVersion_ = 0;  ///< hierarchy version isRoot_ was found at (0: never)
 };
 
 }  // namespace Tamberlo::Engine

@@ -50,13 +50,19 @@ void EventSystem::OnFrameBegin(Runtime&) {
 void EventSystem::UpdateScreenSize() const {
     glm::ivec2 size = input_.screenSize();
     if (size.x <= 0 || size.y <= 0) {
-        if (auto* render = runtime_.GetSystem<RenderSystem>())
-            size = render->backend().TargetSize();
+        if (!render_)
+            render_ = runtime_.GetSystem<RenderSystem>();
+        if (render_)
+            size = render_->backend().TargetSize();
     }
     if (size.x <= 0 || size.y <= 0)
         return;
+    if (size == appliedSize_ && runtime_.hierarchyVersion() == appliedVersion_)
+        return;
     Canvas::RootCanvasesInDrawOrder(runtime_, canvases_);
     for (Canvas* canvas : canvases_) canvas->SetScreenSize(size);
+    appliedSize_ = size;
+    appliedVersion_ = runtime_.hierarchyVersion();
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 pixels) const {

@@ -17,6 +17,7 @@ class GameObject;
 class Input;
 class Runtime;
 class Canvas;
+class RenderSystem;
 struct PointerEventData;
 
 /// Routes every pointer of the runtime's Input (each finger and the mouse, independently) to the
@@ -82,6 +83,12 @@ private:
     std::map<std::int64_t, Tracked> pointers_;
     // Kept between frames, so that a frame allocates nothing for them once warmed up.
     std::vector<PointerState> framePointers_;
+    /// The runtime's render system once found (systems stay until the runtime ends).
+    mutable RenderSystem* render_ = nullptr;
+    /// The screen size last given to the root canvases and the hierarchy version after it: while
+    /// both hold, every live root canvas has it (a canvas going live moves the version).
+    mutable glm::ivec2 appliedSize_{0, 0};
+    mutable std::uint64_t appliedVersion_ = 0;
     mutable std::vector<Canvas*> canvases_;
     mutable std::vector<Canvas*> raycastCanvases_;  ///< Raycast's own list, kept the same way
 };

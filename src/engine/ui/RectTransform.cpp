@@ -21,15 +21,7 @@ bool RectTransform::SameParent() const {
 }
 
 bool RectTransform::SameComponents() const {
-    std::size_t seen = 0;
-    for (const auto& component : gameObject().components()) {
-        if (component->destroyRequested())
-            continue;
-        if (seen == linkedComponents_.size() || linkedComponents_[seen].get() != component.get())
-            return false;
-        ++seen;
-    }
-    return seen == linkedComponents_.size();
+    return gameObject().componentsVersion() == linkedComponentsVersion_;
 }
 
 void RectTransform::FindParent() const {
@@ -40,15 +32,8 @@ void RectTransform::FindParent() const {
 }
 
 void RectTransform::FindCanvas() const {
-    linkedComponents_.clear();
-    ownCanvas_ = nullptr;
-    for (const auto& component : gameObject().components()) {
-        if (component->destroyRequested())
-            continue;
-        linkedComponents_.emplace_back(component.get());
-        if (!ownCanvas_)
-            ownCanvas_ = dynamic_cast<const Canvas*>(component.get());
-    }
+    linkedComponentsVersion_ = gameObject().componentsVersion();
+    ownCanvas_ = gameObject().GetComponent<Canvas>();
 }
 
 const RectTransform::Links& RectTransform::links() const {

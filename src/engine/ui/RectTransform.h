@@ -96,7 +96,7 @@ private:
     const Links& links() const;
     /// True when the parent transform and its rect transform are those the link was found with.
     bool SameParent() const;
-    /// True when the object's live components are those the canvas link was found among.
+    /// True when the object's components are those the canvas link was found among.
     bool SameComponents() const;
     void FindParent() const;
     void FindCanvas() const;
@@ -107,7 +107,7 @@ private:
     mutable std::uint64_t linksVersion_ = 0;
     mutable const Transform* linkedParent_ = nullptr;
     mutable Ref<const RectTransform> linkedParentRect_;
-    mutable std::vector<Ref<const Component>> linkedComponents_;
+    mutable std::uint64_t linkedComponentsVersion_ = 0;  ///< the object's componentsVersion() then
     mutable const Canvas* ownCanvas_ = nullptr;
     mutable Rect rect_;
     mutable std::uint64_t rectVersion_ = 0;

@@ -457,6 +457,29 @@ TEST_F(AnimatorTest, AnEventThatDestroysTheObjectEndsPlaybackSafely) {
     EXPECT_EQ(t.runtime().Find("Popup"), nullptr);
 }
 
+// Whether a clip runs other code is remembered per clip; events added while it plays still count.
+TEST_F(AnimatorTest, EventsAddedToAPlayingClipFireAndMayEndPlayback) {
+    auto clip = MakeClip("sway", 0.5f, true);
+    clip->AddLocalScaleKey("", 0.0f, glm::vec3(1.0f)).AddLocalScaleKey("", 0.5f, glm::vec3(2.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Sway", clip);
+    Start(controller);
+    Frames(3, 0.1f);
+
+    int ticks = 0;
+    clip->AddEvent(0.45f, "tick", [&](Animator&) { ++ticks; });
+    Frames(5, 0.1f);  // 0.3 s through 0.8 s passes 0.45 once
+    EXPECT_EQ(ticks, 1) << "an event added to the clip being played";
+
+    int after = 0;
+    Runtime& runtime = t.runtime();
+    clip->AddEvent(0.2f, "gone", [&](Animator& a) { runtime.DestroyImmediate(a.gameObject()); });
+    clip->AddEvent(0.2f, "late", [&](Animator&) { ++after; });
+    Frames(5, 0.1f);  // on to 1.3 s, past 1.2
+    EXPECT_EQ(after, 0) << "no event may run on a destroyed animator";
+    EXPECT_EQ(t.runtime().Find("Popup"), nullptr);
+}
+
 TEST_F(AnimatorTest, AThrowingEventIsLoggedAndPlaybackGoesOn) {
     auto clip = MakeClip("faulty", 1.0f);
     int later = 0;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -598,6 +600,125 @@ TEST(RuntimeTypedListTest, FollowsEveryAdditionAndRemovalInCreationOrder) {
         t.Step();
         EXPECT_EQ(MarkerIds(t.runtime()), (std::vector<int>{2, 3, 4})) << c.name << ": after compaction";
     }
+}
+
+class MarkerBase : public Engine::Behaviour {};
+class DerivedMarker : public MarkerBase {};
+class OtherMarker : public Engine::Behaviour {};
+
+template <class T>
+std::vector<const Engine::Behaviour*> Listed(Engine::Runtime& runtime) {
+    std::vector<const Engine::Behaviour*> out;
+    for (const T* item : runtime.BehavioursOfType<T>()) out.push_back(item);
+    return out;
+}
+
+TEST(RuntimeTypedListTest, ListMadeAfterAClassWasSeenStillReceivesItsNewBehaviours) {
+    // Which lists a class belongs to is remembered per class: a list made later must still be told.
+    TestRuntime t;
+    Engine::GameObject& host = t.CreateObject("Host");
+    EXPECT_TRUE(t.runtime().BehavioursOfType<MarkerBase>().empty());
+    auto& first = host.AddComponent<DerivedMarker>();
+    auto& other = host.AddComponent<OtherMarker>();
+    EXPECT_EQ(Listed<MarkerBase>(t.runtime()), (std::vector<const Engine::Behaviour*>{&first}));
+
+    EXPECT_EQ(Listed<DerivedMarker>(t.runtime()), (std::vector<const Engine::Behaviour*>{&first}));
+    auto& second = host.AddComponent<DerivedMarker>();
+    auto& base = host.AddComponent<MarkerBase>();
+    EXPECT_EQ(Listed<MarkerBase>(t.runtime()), (std::vector<const Engine::Behaviour*>{&first, &second, &base}));
+    EXPECT_EQ(Listed<DerivedMarker>(t.runtime()), (std::vector<const Engine::Behaviour*>{&first, &second}));
+    EXPECT_EQ(Listed<OtherMarker>(t.runtime()), (std::vector<const Engine::Behaviour*>{&other}));
+
+    t.runtime().DestroyImmediate(first);
+    t.runtime().DestroyImmediate(other);
+    EXPECT_EQ(Listed<MarkerBase>(t.runtime()), (std::vector<const Engine::Behaviour*>{&second, &base}));
+    EXPECT_EQ(Listed<DerivedMarker>(t.runtime()), (std::vector<const Engine::Behaviour*>{&second}));
+    EXPECT_TRUE(Listed<OtherMarker>(t.runtime()).empty());
+}
+
+/// Writes its id into a shared list on each OnUpdate.
+class UpdateOrderProbe : public Engine::Behaviour {
+public:
+    UpdateOrderProbe(std::vector<int>& calls, int id) : id(id), calls_(&calls) {}
+    void OnUpdate() override { calls_->push_back(id); }
+    const int id;
+
+private:
+    std::vector<int>* calls_;
+};
+
+TEST(RuntimeHookListTest, UpdatesStayInCreationOrderThroughSleepsWakesDestroysAndSpawns) {
+    // Gaps left anywhere in the registry and the hook lists are closed from the first one on; the
+    // order must come out as if every list had been rebuilt from scratch.
+    std::mt19937 random(12345);
+    TestRuntime t;
+    std::vector<int> calls;
+    std::vector<UpdateOrderProbe*> alive;  // in creation order
+    std::vector<bool> asleep;
+    int nextId = 0;
+    const auto spawn = [&] {
+        alive.push_back(&t.Spawn<UpdateOrderProbe>("Probe", calls, nextId++));
+        asleep.push_back(false);
+    };
+    for (int i = 0; i < 40; ++i) spawn();
+    for (int frame = 0; frame < 60; ++frame) {
+        for (int change = 0; change < 6; ++change) {
+            const std::size_t pick = std::uniform_int_distribution<std::size_t>(0, alive.size() - 1)(random);
+            switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+                case 0:
+                    alive[pick]->SleepHooks(Engine::Behaviour::kUpdateHook);
+                    asleep[pick] = true;
+                    break;
+                case 1:
+                    alive[pick]->WakeHooks(Engine::Behaviour::kUpdateHook);
+                    asleep[pick] = false;
+                    break;
+                case 2:
+                    if (alive.size() > 10) {
+                        t.runtime().DestroyImmediate(alive[pick]->gameObject());
+                        alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(pick));
+                        asleep.erase(asleep.begin() + static_cast<std::ptrdiff_t>(pick));
+                    }
+                    break;
+                default:
+                    spawn();
+                    break;
+            }
+        }
+        calls.clear();
+        t.Step();
+        std::vector<int> expected;
+        for (std::size_t i = 0; i < alive.size(); ++i)
+            if (!asleep[i])
+                expected.push_back(alive[i]->id);
+        ASSERT_EQ(calls, expected) << "frame " << frame;
+        std::vector<int> registered;
+        for (const Engine::Behaviour* b : t.runtime().behaviours()) {
+            ASSERT_NE(b, nullptr) << "frame " << frame << ": compacted after the frame";
+            registered.push_back(static_cast<const UpdateOrderProbe*>(b)->id);
+        }
+        std::vector<int> all;
+        for (const UpdateOrderProbe* p : alive) all.push_back(p->id);
+        ASSERT_EQ(registered, all) << "frame " << frame;
+        for (const Engine::Behaviour* b : t.runtime().BehavioursWithHook(Engine::Behaviour::kUpdateHook))
+            ASSERT_NE(b, nullptr) << "frame " << frame << ": hook list compacted after the frame";
+    }
+}
+
+TEST(RuntimeDestroyTest, DelayedComponentDestroyMovesTheHierarchyVersionBeforeItsHooks) {
+    // Lookups kept by hierarchy version must skip a component from the moment its destroy is due,
+    // including inside its own OnDisable.
+    HookJournal journal;
+    TestRuntime t;
+    auto& doomed = t.Spawn<HookRecorder>("Doomed", journal, "doomed");
+    std::uint64_t versionInDisable = 0;
+    doomed.onDisable = [&](HookRecorder&) { versionInDisable = t.runtime().hierarchyVersion(); };
+    t.runtime().Destroy(doomed, 0.05f);
+    t.Step();
+    const std::uint64_t before = t.runtime().hierarchyVersion();
+    t.StepSeconds(0.1f);
+    ASSERT_EQ(journal.Only("Disable"), (std::vector<std::string>{"doomed:Disable"}));
+    EXPECT_GT(versionInDisable, before);
 }
 
 }  // namespace

@@ -103,11 +103,12 @@ TEST(TransformTest, WorldAndLocalRoundTripUnderRotatedScaledParents) {
     }
 }
 
-// A world pose read in part (only the angle, only the position, or the whole matrix) and then
-// changed above or at the transform must read afterwards exactly as in a hierarchy built with the
-// final values, and the pose version must tell the change.
-enum class PartialRead { Angle, Position, Matrix, Nothing };
-enum class LaterChange { MoveParent, TurnParent, TurnSelf, ScaleGrandparent };
+// A world pose read in part (only the angle, only the position, the whole matrix or its inverse)
+// and then changed above or at the transform must read afterwards exactly as in a hierarchy built
+// with the final values, and the pose version must tell the change. World positions set afterwards
+// go through the parent's inverse and must land on the same local position too.
+enum class PartialRead { Angle, Position, Matrix, Inverse, Nothing };
+enum class LaterChange { MoveParent, TurnParent, TurnSelf, ScaleGrandparent, DetachParent };
 
 struct PartialReadCase {
     const char* name;
@@ -144,6 +145,7 @@ TEST_P(TransformPartialReadTest, LaterReadsMatchAFreshHierarchy) {
             case LaterChange::TurnParent: chain.parent->SetLocalRotation(AboutZ(80.0f)); break;
             case LaterChange::TurnSelf: chain.child->SetLocalRotation(AboutZ(130.0f)); break;
             case LaterChange::ScaleGrandparent: chain.grandparent->SetLocalScale({2.0f, 0.5f, 1.0f}); break;
+            case LaterChange::DetachParent: chain.parent->SetParent(nullptr, false); break;
         }
     };
     Chain read = build("Read");
@@ -151,6 +153,11 @@ TEST_P(TransformPartialReadTest, LaterReadsMatchAFreshHierarchy) {
         case PartialRead::Angle: (void)read.child->angleZ(); break;
         case PartialRead::Position: (void)read.child->position(); break;
         case PartialRead::Matrix: (void)read.child->localToWorldMatrix(); break;
+        case PartialRead::Inverse:
+            (void)read.child->worldToLocalMatrix();
+            (void)read.parent->worldToLocalMatrix();
+            (void)read.grandparent->worldToLocalMatrix();
+            break;
         case PartialRead::Nothing: break;
     }
     (void)read.child->angleZ();
@@ -164,6 +171,13 @@ TEST_P(TransformPartialReadTest, LaterReadsMatchAFreshHierarchy) {
     EXPECT_EQ(read.child->position(), fresh.child->position()) << c.name;
     EXPECT_EQ(read.child->localToWorldMatrix(), fresh.child->localToWorldMatrix()) << c.name;
     EXPECT_EQ(read.child->rotation(), fresh.child->rotation()) << c.name;
+    for (Transform* Chain::*link : {&Chain::grandparent, &Chain::parent, &Chain::child})
+        EXPECT_EQ((read.*link)->worldToLocalMatrix(), glm::inverse((fresh.*link)->localToWorldMatrix())) << c.name;
+    read.child->SetPosition({7.0f, -3.0f, 0.5f});
+    fresh.child->SetPosition({7.0f, -3.0f, 0.5f});
+    EXPECT_EQ(read.child->localPosition(), fresh.child->localPosition()) << c.name;
+    EXPECT_EQ(read.child->InverseTransformPoint({1.0f, 1.0f, 0.0f}), fresh.child->InverseTransformPoint({1.0f, 1.0f, 0.0f}))
+        << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +192,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PartialReadCase{"matrix, then the parent turns", PartialRead::Matrix, LaterChange::TurnParent},
                       PartialReadCase{"matrix, then the grandparent scales", PartialRead::Matrix,
                                       LaterChange::ScaleGrandparent},
+                      PartialReadCase{"inverse, then the parent moves", PartialRead::Inverse,
+                                      LaterChange::MoveParent},
+                      PartialReadCase{"inverse, then the parent turns", PartialRead::Inverse, LaterChange::TurnParent},
+                      PartialReadCase{"inverse, then it turns itself", PartialRead::Inverse, LaterChange::TurnSelf},
+                      PartialReadCase{"inverse, then the grandparent scales", PartialRead::Inverse,
+                                      LaterChange::ScaleGrandparent},
+                      PartialReadCase{"inverse, then the parent leaves the grandparent", PartialRead::Inverse,
+                                      LaterChange::DetachParent},
+                      PartialReadCase{"matrix, then the parent leaves the grandparent", PartialRead::Matrix,
+                                      LaterChange::DetachParent},
                       PartialReadCase{"nothing, then the parent moves", PartialRead::Nothing,
                                       LaterChange::MoveParent}),
     [](const ::testing::TestParamInfo<PartialReadCase>& info) { return "Case" + std::to_string(info.index); });

@@ -1,6 +1,9 @@
 #include "engine/physics/Physics2D.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -409,6 +412,84 @@ TEST_F(TransformSyncTest, TeleportInAHookIsNotOverwrittenByThatStepsPose) {
     EXPECT_FLOAT_EQ(box.transform().position().y, 20.0f);
     Step();
     EXPECT_GT(box.position().y, 19.0f);
+}
+
+// Physics keeps the pose it last wrote into a body's transform and compares later reads with it
+// by position and angle: the same rotation written with other bits (q and -q) is no move, while a
+// real turn or shift is, whichever way the comparison is reached.
+struct RewriteCase {
+    const char* name;
+    std::function<void(Transform&)> rewrite;
+    bool moved;  ///< the rewrite really moves the pose
+};
+
+std::vector<RewriteCase> RewriteCases() {
+    return {
+        {"same pose written again", [](Transform& t) { t.SetPosition(t.position()); }, false},
+        {"same rotation, negated quaternion", [](Transform& t) { t.SetRotation(-t.rotation()); }, false},
+        {"turned by 10 degrees",
+         [](Transform& t) {
+             t.SetRotation(t.rotation() * glm::angleAxis(glm::radians(10.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+         },
+         true},
+        {"shifted by 1 cm", [](Transform& t) { t.Translate({0.01f, 0.0f, 0.0f}); }, true},
+    };
+}
+
+TEST_F(TransformSyncTest, RewrittenTransformReachesItsBodyOnlyWhenThePoseChanged) {
+    float x = 0.0f;
+    for (const RewriteCase& c : RewriteCases()) {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;  // apart, so that the balls never touch
+        Rigidbody2D& ball = Ball(std::string("Ball ") + c.name, {x, 0.0f});
+        ball.SetGravityScale(0.0f);
+        // Past a full turn: a body resynced from its transform would come back to 0..360.
+        ball.SetAngularVelocity(4000.0f);
+        Step(6);  // the pose physics compares with is one it wrote back
+        ASSERT_GT(ball.rotation(), 360.0f);
+        const float angle = ball.rotation();
+        const glm::vec2 position = ball.position();
+        c.rewrite(ball.transform());
+        const float wanted = ball.transform().angleZ();
+        (void)physics().Raycast({50.0f, 50.0f}, {1.0f, 0.0f}, 1.0f);  // syncs moved transforms, no step
+        if (c.moved) {
+            EXPECT_LT(std::abs(std::remainder(ball.rotation() - wanted, 360.0f)), 1e-3f);
+            EXPECT_NEAR(ball.position().x, ball.transform().position().x, 1e-6f);
+        } else {
+            // Not even the rounding of a degrees-to-radians trip reaches the body.
+            EXPECT_EQ(ball.rotation(), angle);
+            EXPECT_EQ(ball.position(), position);
+        }
+    }
+}
+
+TEST_F(TransformSyncTest, HookRewritingTheTransformKeepsTheStepsPoseOnlyWhenThePoseChanged) {
+    float x = 0.0f;
+    for (const RewriteCase& c : RewriteCases()) {
+        SCOPED_TRACE(c.name);
+        x += 100.0f;  // each case on its own ground
+        Ground(std::string("Ground ") + c.name, x - 10.0f, x + 10.0f);
+        Rigidbody2D& box = Box(std::string("Box ") + c.name, {x, 2.0f});
+        box.SetAngularVelocity(45.0f);
+        auto& hooks = box.gameObject().AddComponent<HookRecorder>();
+        glm::vec3 hookPosition{0.0f};
+        float hookAngle = 0.0f;
+        hooks.onBegin = [&](const Contact2D&) {
+            c.rewrite(box.transform());
+            hookPosition = box.transform().position();
+            hookAngle = box.transform().angleZ();
+        };
+        for (int i = 0; i < 60 && hooks.Count("begin") == 0; ++i) Step();
+        ASSERT_EQ(hooks.Count("begin"), 1);
+        if (c.moved) {
+            EXPECT_EQ(box.transform().position(), hookPosition);
+            EXPECT_EQ(box.transform().angleZ(), hookAngle);
+        } else {
+            // The step moved the falling box on; its pose is written as after any step.
+            EXPECT_NE(box.transform().position().y, hookPosition.y);
+            EXPECT_NEAR(box.transform().position().y, box.position().y, 1e-5f);
+        }
+    }
 }
 
 TEST_F(Physics2DTest, GravityCanBeChangedAndWakesRestingBodies) {

@@ -333,6 +333,61 @@ TEST(ParticleSystemTest, ParticlesMissedWhileUnseenMoveAsIfSimulated) {
     EXPECT_NEAR(p.position.y, -0.5f * g * missed * missed - g * (missed + 0.1f) * 0.1f, 1e-3f);
 }
 
+TEST(ParticleSystemTest, ParticlesLeftBehindByAMovedEmitterKeepTheSystemSeen) {
+    OneCamera scene;
+    ParticleSystem& system = MakeEmitter(scene.t, 0.0f);
+    system.startLifetime = {10.0f, 10.0f};
+    system.startSpeed = {0.0f, 0.0f};
+    system.Emit(2);
+    system.transform().SetPosition({300.0f, 0.0f, 0.0f});
+    scene.t.Step(3);
+    EXPECT_EQ(system.unseenSeconds(), 0.0) << "its particles are in the view";
+    EXPECT_NEAR(system.particles().front().age, 0.3f, 1e-5f);
+
+    system.Clear();
+    system.Emit(1);
+    system.transform().SetPosition({600.0f, 0.0f, 0.0f});
+    scene.t.Step(3);
+    EXPECT_GT(system.unseenSeconds(), 0.0) << "the particles it had are gone; the new one is far off";
+}
+
+TEST(ParticleSystemTest, DeadParticlesLeaveAndTheLivingKeepTheirOrderAndMotion) {
+    const float dt = 0.1f;
+    Testing::TestRuntime t(dt);
+    ParticleSystem& system = MakeEmitter(t, 0.0f);
+    system.spreadAngle = 0.0f;
+    system.startSpeed = {1.0f, 1.0f};
+    system.gravityModifier = 1.0f;
+    const float lifetimes[] = {0.15f, 1.0f, 0.25f, 1.0f, 0.05f};
+    for (int i = 0; i < 5; ++i) {
+        system.startLifetime = {lifetimes[i], lifetimes[i]};
+        system.transform().SetPosition({static_cast<float>(i), 0.0f, 0.0f});
+        system.Emit(1);
+    }
+    struct Expected {
+        int steps;
+        std::vector<float> xs;  // the survivors, by the place they were emitted at
+    };
+    const Expected expected[] = {{1, {0, 1, 2, 3}}, {2, {1, 2, 3}}, {3, {1, 3}}, {9, {1, 3}}, {11, {}}};
+    float velocity = 1.0f;
+    float height = 0.0f;
+    int stepped = 0;
+    for (const Expected& e : expected) {
+        t.Step(e.steps - stepped);
+        for (; stepped < e.steps; ++stepped) {
+            velocity -= ParticleSystem::kGravity * system.gravityModifier * dt;
+            height += velocity * dt;
+        }
+        std::vector<float> xs;
+        for (const Particle& p : system.particles()) {
+            xs.push_back(p.position.x);
+            EXPECT_FLOAT_EQ(p.velocity.y, velocity) << "after " << e.steps << " steps";
+            EXPECT_FLOAT_EQ(p.position.y, height) << "after " << e.steps << " steps";
+        }
+        EXPECT_EQ(xs, e.xs) << "after " << e.steps << " steps";
+    }
+}
+
 TEST(ParticleSystemTest, ParticlesLiveInWorldSpaceAndFeelGravity) {
     Testing::TestRuntime t(0.01f);
     ParticleSystem& system = MakeEmitter(t, 0.0f);

@@ -1,5 +1,8 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/EventSystem.h"
@@ -91,6 +94,41 @@ TEST_F(CanvasTest, OnlyTheOutermostCanvasIsARootAndSetsTheScale) {
     const auto roots = Canvas::RootCanvasesInDrawOrder(t.runtime());
     ASSERT_EQ(roots.size(), 1u);
     EXPECT_EQ(roots[0], canvas);
+}
+
+TEST_F(CanvasTest, BeingARootFollowsMovesAndCanvasesAbove) {
+    // The answer is kept between frames: each change that can alter it must be seen.
+    GameObject& holder = t.CreateObject("Holder");
+    Canvas& inner = t.CreateObject("Inner").AddComponent<Canvas>();
+    inner.transform().SetParent(&holder.transform(), false);
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        bool innerIsRoot;
+    };
+    Canvas* holderCanvas = nullptr;
+    const Step steps[] = {
+        {"under a plain object", [] {}, true},
+        {"moved under the canvas", [&] { holder.transform().SetParent(&canvas->transform(), false); }, false},
+        {"moved back out", [&] { holder.transform().SetParent(nullptr, false); }, true},
+        {"a canvas added above", [&] { holderCanvas = &holder.AddComponent<Canvas>(); }, false},
+        {"that canvas destroyed", [&] { t.runtime().Destroy(*holderCanvas); }, true},
+        {"a canvas above again, later destroyed with a delay",
+         [&] {
+             holderCanvas = &holder.AddComponent<Canvas>();
+             t.runtime().Destroy(*holderCanvas, 0.5f);
+         },
+         false},
+        {"the delay over", [&] { t.StepSeconds(0.6f); }, true},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(inner.isRootCanvas(), step.innerIsRoot) << step.change;
+        t.Step();
+        EXPECT_EQ(inner.isRootCanvas(), step.innerIsRoot) << step.change << ", next frame";
+        const auto roots = Canvas::RootCanvasesInDrawOrder(t.runtime());
+        EXPECT_EQ(std::count(roots.begin(), roots.end(), &inner), step.innerIsRoot ? 1 : 0) << step.change;
+    }
 }
 
 TEST_F(CanvasTest, RootCanvasesDrawBySortingOrderThenCreation) {

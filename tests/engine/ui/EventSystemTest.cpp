@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/IPointerHandler.h"
@@ -326,6 +328,69 @@ TEST_F(EventSystemTest, PointersAreHitTestedOnTheScaledCanvas) {
     Step();
     EXPECT_THAT(journal, ElementsAre("Pedal:Down"));
     EXPECT_EQ(events().pressedObject(0), nullptr);
+}
+
+/// Notes the screen size of some canvases in OnUpdate: what the event system laid them out for
+/// at the start of the frame (the interface system lays them out for the render target later).
+class ScreenSizeProbe : public Behaviour {
+public:
+    std::vector<Canvas*> watched;
+    std::vector<glm::ivec2> seen;
+    void OnUpdate() override {
+        seen.clear();
+        for (const Canvas* canvas : watched) seen.push_back(canvas->screenSize());
+    }
+};
+
+TEST_F(EventSystemTest, EveryLiveRootCanvasIsLaidOutForTheScreenAfterAnyChange) {
+    // The screen size is handed out again only when something changed: each change must count.
+    Canvas& side = t.Spawn<Canvas>("Side");
+    GameObject& holder = t.CreateObject("Holder");
+    Canvas& nested = t.CreateObject("Nested").AddComponent<Canvas>();
+    nested.transform().SetParent(&holder.transform(), false);
+    holder.AddComponent<Canvas>();
+    auto& probe = t.Spawn<ScreenSizeProbe>("Probe");
+    probe.watched = {canvas, &side};
+    // The render target follows the window too, so nothing but the event system changes a layout.
+    const auto screen = [&](glm::ivec2 size) {
+        input.SetScreenSize(size);
+        RenderSystem::Of(t.runtime()).headlessBackend().SetTargetSize(size);
+    };
+    screen({1920, 1080});
+    Step();
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        glm::ivec2 screen;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, {1920, 1080}},
+        {"a new screen size", [&] { screen({1280, 720}); }, {1280, 720}},
+        {"the same size for several frames", [&] { Step(3); }, {1280, 720}},
+        {"a canvas enabled again after the screen changed while it was off",
+         [&] {
+             side.SetEnabled(false);
+             Step();
+             screen({800, 600});
+             Step();
+             side.SetEnabled(true);
+         },
+         {800, 600}},
+        {"a canvas added", [&] { probe.watched.push_back(&t.Spawn<Canvas>("Late")); }, {800, 600}},
+        {"a nested canvas made a root",
+         [&] {
+             nested.transform().SetParent(nullptr, false);
+             probe.watched.push_back(&nested);
+         },
+         {800, 600}},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        Step();
+        ASSERT_EQ(probe.seen.size(), probe.watched.size()) << change.name;
+        for (std::size_t i = 0; i < probe.seen.size(); ++i)
+            EXPECT_EQ(probe.seen[i], change.screen) << change.name << ", canvas " << i;
+    }
 }
 
 TEST_F(EventSystemTest, AReleaseOfEverythingOnFocusLossReleasesHeldButtons) {

@@ -331,11 +331,8 @@ void Runtime::Destroy(Component& component, float delaySeconds) {
     if (auto* behaviour = Behaviour::From(&component); behaviour && behaviour->destroyed_)
         return;
     const bool now = !(delaySeconds > 0.0f);
-    if (now) {
-        component.destroyRequested_ = true;
-        ++component.gameObject_->componentsVersion_;
-        ++hierarchyVersion_;
-    }
+    if (now)
+        MarkDestroyRequested(component);
     const double due = time_.time_ + (now ? 0.0 : delaySeconds);
     pendingDestroys_.push_back({{}, Ref<Component>(&component), due});
     earliestDestroy_ = std::min(earliestDestroy_, due);
@@ -389,12 +386,7 @@ void Runtime::ProcessDestroys() {
                 object->destroyRequested_ = true;
                 DestroyObjectNow(*object);
             } else if (Component* component = due.component.get()) {
-                // Lookups cached by hierarchy version skip it from now, in its own hooks too.
-                if (!component->destroyRequested_) {
-                    component->destroyRequested_ = true;
-                    ++component->gameObject_->componentsVersion_;
-                    ++hierarchyVersion_;
-                }
+                MarkDestroyRequested(*component);
                 DestroyComponentNow(*component);
             }
         }
@@ -501,11 +493,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     if (!object || object->destroying_)
         return;
     Ref<Component> ref(&component);
-    if (!component.destroyRequested_) {
-        component.destroyRequested_ = true;
-        ++object->componentsVersion_;
-        ++hierarchyVersion_;
-    }
+    MarkDestroyRequested(component);
     if (auto* b = Behaviour::From(&component)) {
         if (b->destroyed_)
             return;
@@ -735,34 +723,43 @@ void Runtime::ListHooks(Behaviour& behaviour, std::uint8_t hooks) {
     }
 }
 
-void Runtime::CompactBehaviours() {
-    // Entries before the first gap keep their places: a sleeping hook or one destroy among thousands
-    // of behaviours moves only what lies after it.
-    if (firstRegistryGap_ < behaviours_.size()) {
-        std::size_t kept = firstRegistryGap_;
-        for (std::size_t i = firstRegistryGap_; i < behaviours_.size(); ++i) {
-            Behaviour* b = behaviours_[i];
-            if (!b)
-                continue;
-            b->runtimeSlot_ = kept;
-            behaviours_[kept++] = b;
-        }
-        behaviours_.resize(kept);
+namespace {
+
+// Closes the gaps of a behaviour list from its first one on, telling each moved behaviour its new
+// index; entries before the first gap keep their places.
+template <class SetSlot>
+void CloseGaps(std::vector<Behaviour*>& list, std::size_t firstGap, SetSlot setSlot) {
+    if (firstGap >= list.size())
+        return;
+    std::size_t kept = firstGap;
+    for (std::size_t i = firstGap; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b)
+            continue;
+        setSlot(*b, kept);
+        list[kept++] = b;
     }
+    list.resize(kept);
+}
+
+}  // namespace
+
+void Runtime::MarkDestroyRequested(Component& component) {
+    // Lookups cached by version skip the component from now on, in its own destroy hooks too.
+    if (component.destroyRequested_)
+        return;
+    component.destroyRequested_ = true;
+    ++component.gameObject_->componentsVersion_;
+    ++hierarchyVersion_;
+}
+
+void Runtime::CompactBehaviours() {
+    // A sleeping hook or one destroy among thousands of behaviours moves only what lies after it.
+    CloseGaps(behaviours_, firstRegistryGap_, [](Behaviour& b, std::size_t slot) { b.runtimeSlot_ = slot; });
     firstRegistryGap_ = kNoGap;
     for (int list = 0; list < kHookLists; ++list) {
-        std::vector<Behaviour*>& hooked = hookLists_[list];
-        if (firstHookGap_[list] < hooked.size()) {
-            std::size_t keptHooked = firstHookGap_[list];
-            for (std::size_t i = firstHookGap_[list]; i < hooked.size(); ++i) {
-                Behaviour* b = hooked[i];
-                if (!b)
-                    continue;
-                b->hookSlots_[list] = keptHooked;
-                hooked[keptHooked++] = b;
-            }
-            hooked.resize(keptHooked);
-        }
+        CloseGaps(hookLists_[list], firstHookGap_[list],
+                  [list](Behaviour& b, std::size_t slot) { b.hookSlots_[list] = slot; });
         firstHookGap_[list] = kNoGap;
     }
     behavioursNeedCompaction_ = false;

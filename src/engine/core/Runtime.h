@@ -159,6 +159,8 @@ private:
     void RegisterBehaviour(Behaviour& behaviour);
     void UnregisterBehaviour(Behaviour& behaviour);
     void CompactBehaviours();
+    /// Flags a component's destroy as due and moves the versions that lookups are cached by; once.
+    void MarkDestroyRequested(Component& component);
     /// Takes a behaviour's sleeping hooks (bits) out of their lists, or puts woken ones back.
     void UnlistHooks(Behaviour& behaviour, std::uint8_t hooks);
     void ListHooks(Behaviour& behaviour, std::uint8_t hooks);

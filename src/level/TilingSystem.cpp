@@ -80,7 +80,6 @@ std::string TilingSystem::LayerNameOf(const std::string& objectName) {
 }
 
 void TilingSystem::OnCreate() {
-    ownTransform_ = &transform();
     myTransform = &transform();
     decoTransform = transform().Find("Deco");
     fixedTransform = transform().Find("Fixed");
@@ -160,7 +159,7 @@ void TilingSystem::OnUpdate() {
 }
 
 float TilingSystem::WorldX() {
-    const Engine::Transform& node = ownTransform_ ? *ownTransform_ : transform();
+    const Engine::Transform& node = transform();
     if (worldXKnown_ && node.poseVersion() == worldXVersion_)
         return worldX_;
     // Reading the rotation brings the pose of the node and its ancestors up to date, so the next

@@ -81,8 +81,6 @@ private:
     float WorldX();
 
     std::string layerName_;
-    // The tile's own node, reached every frame without going through the object.
-    const Engine::Transform* ownTransform_ = nullptr;
     float worldX_ = 0.0f;
     std::uint64_t worldXVersion_ = 0;
     bool worldXKnown_ = false;

@@ -155,6 +155,7 @@ TEST_F(CollectableControllerTest, NitroAndCupsAnnounceTheirTypeSoundInOrderAndLe
 }
 
 TEST_F(CollectableControllerTest, CoinFliesUnderTheGameCameraToThreeUnitsLeftOfTheTopRightCorner) {
+    Engine::ParticleSystemShared::Of(runtime()).SetIndependent(false);
     Engine::Camera& camera = GameCameraAndController({40.0f, 6.0f, -10.0f}, 8.0f, 16.0f / 9.0f);
     t.Step(2);
     ASSERT_FLOAT_EQ(GameSettings::MAIN_CAMERA_HEIGHT, 16.0f);

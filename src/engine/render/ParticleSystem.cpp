@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -56,9 +57,16 @@ void ParticleSystem::OnUpdate() {
         // again only every few frames; kViewMargin covers what a camera can travel meanwhile.
         const std::int64_t frame = clock.frameCount();
         if ((unseenSeconds_ > 0.0 && frame < nextLookFrame_) || !Seen()) {
-            if (!(unseenSeconds_ > 0.0) || frame >= nextLookFrame_)
+            const bool looked = !(unseenSeconds_ > 0.0) || frame >= nextLookFrame_;
+            if (looked)
                 nextLookFrame_ = frame + kUnseenLookFrames;
             unseenSeconds_ += static_cast<double>(seconds);
+            // A one-shot effect nobody sees must still end, or whoever waits for it (a pool taking
+            // the effect back) waits for ever.
+            if (looked && unseenSeconds_ >= SecondsUntilDoneUnseen()) {
+                CatchUp();
+                SleepWhenIdle();
+            }
             return;
         }
     }
@@ -110,6 +118,16 @@ Bounds2D ParticleSystem::reach() const {
     else
         box.max.y -= drop;
     return box;
+}
+
+double ParticleSystem::SecondsUntilDoneUnseen() const {
+    if (playing_ && looping)
+        return std::numeric_limits<double>::infinity();
+    // Unseen time emits nothing, so the system is done once its cycle is over and its live
+    // particles have died.
+    double left = playing_ && !cycleDone_ && duration > 0.0f ? static_cast<double>(duration) - cycleTime_ : 0.0;
+    for (const Particle& p : particles_) left = std::max(left, static_cast<double>(p.lifetime - p.age));
+    return left;
 }
 
 void ParticleSystem::CatchUp() {

@@ -24,7 +24,9 @@ class Sprite;
 /// (ParticleSystemShared), start values come from the system's own generator, seeded in creation
 /// order so a run repeats exactly, and a system that no camera drawing its layer can see (not its
 /// particles, nor any place they could reach from the emitter) is not simulated: when it comes
-/// into view again its particles age by the time missed and emission goes on from there.
+/// into view again its particles age by the time missed and emission goes on from there. One that
+/// stays unseen (as everything does while nothing is drawn) and would have ended meanwhile (a
+/// one-shot cycle or a stopped system, with its last particle dead) ends all the same.
 /// Otherwise start values come from the runtime's shared Random and every system runs each frame.
 class ParticleSystem : public Renderer {
 public:
@@ -112,6 +114,9 @@ private:
     void AdvanceParticles(float seconds);
     void AdvanceEmission(double seconds, bool emit);
     void CatchUp();
+    // Unseen seconds after which the system has nothing left to emit or show (infinite while a
+    // looping cycle plays).
+    double SecondsUntilDoneUnseen() const;
     bool Seen();
     void SleepWhenIdle();
     /// The object's runtime, found once: an object never changes runtime.

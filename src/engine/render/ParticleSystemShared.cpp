@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
 
 namespace Tamberlo::Engine {
 namespace {
@@ -38,6 +39,8 @@ const std::vector<ParticleSystemShared::View>& ParticleSystemShared::Views(Runti
         return views_;
     viewsFrame_ = frame;
     views_.clear();
+    const RenderSystem* render = runtime.GetSystem<RenderSystem>();
+    drawn_ = !render || render->drawing();
     for (Camera* camera : runtime.BehavioursOfType<Camera>()) {
         if (!camera->live())
             continue;
@@ -58,6 +61,8 @@ const std::vector<ParticleSystemShared::View>& ParticleSystemShared::Views(Runti
 
 bool ParticleSystemShared::Seen(Runtime& runtime, const Bounds2D& box, int layer) {
     const std::vector<View>& views = Views(runtime);
+    if (!drawn_)
+        return false;
     if (views.empty())
         return true;
     const std::uint32_t bit = LayerMask::Bit(layer);

@@ -22,8 +22,9 @@ public:
     /// Whether a new runtime's particles are independent. Dependent particles draw their start
     /// values from the runtime's shared Random, so every particle moves the game's random sequence:
     /// then each system is simulated every frame, seen or not, and effects are never reused, since
-    /// either would change that sequence and with it the play of a recorded run.
-    static constexpr bool kIndependentByDefault = false;
+    /// either would change that sequence and with it the play of a recorded run. Independent ones
+    /// leave the game's sequence alone, so a run plays the same whether or not anything is drawn.
+    static constexpr bool kIndependentByDefault = true;
 
     /// The runtime's instance, made on first use.
     static ParticleSystemShared& Of(Runtime& runtime);
@@ -45,7 +46,8 @@ public:
     /// The views of the live cameras, worked out once per frame.
     const std::vector<View>& Views(Runtime& runtime);
     /// True when a camera that draws layer may see box this frame; true as well when no camera
-    /// is live, since then nothing decides what is seen (tools, tests).
+    /// is live, since then nothing decides what is seen (tools, tests). False for everything while
+    /// the runtime's render system does not draw (headless runs, benchmarks): nobody can see it.
     bool Seen(Runtime& runtime, const Bounds2D& box, int layer);
 
 private:
@@ -53,6 +55,7 @@ private:
     std::uint64_t nextSeed_ = 0;
     std::int64_t viewsFrame_ = -1;
     std::vector<View> views_;
+    bool drawn_ = true;  ///< the render system draws this frame
 };
 
 }  // namespace Tamberlo::Engine

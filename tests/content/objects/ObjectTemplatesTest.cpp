@@ -114,11 +114,18 @@ TEST_F(ObjectTemplatesTest, ACollectedCoinSparklesAndIsGoneAfterItsFlight) {
     Engine::Ref<Engine::GameObject> ref(&coin);
     coin.GetComponent<CollectableController>()->ItemCollectedExternally();
     t.Step();
-    auto* sparkle = coin.GetComponentInChildren<Engine::ParticleSystem>();
+    // The sparkle is a pooled effect of the scene, left where the coin was taken.
+    Engine::ParticleSystem* sparkle = nullptr;
+    for (Engine::ParticleSystem* system : t.runtime().BehavioursOfType<Engine::ParticleSystem>())
+        if (system->particleCount() > 0) sparkle = system;
     ASSERT_NE(sparkle, nullptr);
-    EXPECT_GT(sparkle->particleCount(), 0);
+    EXPECT_NEAR(sparkle->transform().position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(sparkle->transform().position().y, 1.0f, 1e-4f);
+    Engine::Ref<Engine::GameObject> effect(&sparkle->gameObject());
     t.StepSeconds(0.8f);
     EXPECT_FALSE(ref);
+    ASSERT_TRUE(effect);
+    EXPECT_FALSE(effect->activeInHierarchy()) << "the finished sparkle went back to its pool";
 }
 
 TEST_F(ObjectTemplatesTest, TheFinishPassesTheLevelOnceAndCelebratesAndAFailZoneFails) {

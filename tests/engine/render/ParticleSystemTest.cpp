@@ -161,9 +161,9 @@ TEST(ParticleSystemTest, TheSameSeedGivesTheSameParticlesAndTheSharedRandomIsUnt
 }
 
 TEST(ParticleSystemTest, DependentParticlesDrawFromTheSharedRandomAndRunUnseen) {
-    ASSERT_FALSE(ParticleSystemShared::kIndependentByDefault) << "update this test with the default";
     const auto run = [](std::uint64_t runtimeSeed, std::uint64_t ownSeed) {
         Testing::TestRuntime t(0.1f, runtimeSeed);
+        ParticleSystemShared::Of(t.runtime()).SetIndependent(false);
         auto& camera = t.Spawn<Camera>("Camera");
         camera.transform().SetPosition({0, 0, -10});
         ParticleSystem& system = MakeEmitter(t, 10.0f);
@@ -305,13 +305,72 @@ TEST(ParticleSystemTest, AOneShotSystemThatEndedUnseenIsFinishedWhenSeen) {
     scene.t.Step(1);
     ASSERT_EQ(system.particleCount(), 4);
     scene.camera.transform().SetPosition({200.0f, 0.0f, -10.0f});
-    scene.t.Step(10);
+    scene.t.Step(2);
     EXPECT_EQ(system.particleCount(), 4) << "unseen, not simulated";
     scene.camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
     scene.StepUntilCaughtUp(system);
     EXPECT_EQ(system.particleCount(), 0) << "the burst's particles died while unseen";
     EXPECT_FALSE(system.isPlaying()) << "its one cycle ended while unseen";
     EXPECT_TRUE(system.sleepingHooks() & Behaviour::kUpdateHook);
+}
+
+TEST(ParticleSystemTest, ParticlesAreIndependentOfTheGameByDefault) {
+    Testing::TestRuntime t(0.1f, 5);
+    ParticleSystem& system = MakeEmitter(t, 10.0f);
+    t.Step(3);
+    EXPECT_TRUE(system.independent());
+    Random untouched(5);
+    EXPECT_EQ(t.runtime().random().Value(), untouched.Value()) << "particles drew from the game's Random";
+}
+
+TEST(ParticleSystemTest, ASystemThatStaysUnseenEndsWhenItWouldHaveEnded) {
+    struct Case {
+        const char* name;
+        bool looping;
+        bool stopped;     // Stop() right after the first frame
+        int unseenFrames;  // of 0.1 s, with the camera far off
+        bool ended;
+    };
+    // The cycle lasts 0.5 s and the burst's particles 0.3 s; the system asks only every few frames.
+    const Case cases[] = {
+        {"one-shot, not over yet", false, false, 2, false},
+        {"one-shot, over while unseen", false, false, 3 + ParticleSystem::kUnseenLookFrames, true},
+        {"looping never ends", true, false, 40, false},
+        {"looping but stopped, particles dead", true, true, 3 + ParticleSystem::kUnseenLookFrames, true},
+    };
+    for (const Case& c : cases) {
+        OneCamera scene;
+        ParticleSystem& system = MakeEmitter(scene.t, 0.0f, 0.5f);
+        system.looping = c.looping;
+        system.bursts = {{0.0f, 4}};
+        system.startLifetime = {0.3f, 0.3f};
+        system.startSpeed = {0.0f, 0.0f};
+        scene.t.Step(1);
+        ASSERT_EQ(system.particleCount(), 4) << c.name;
+        if (c.stopped)
+            system.Stop();
+        scene.camera.transform().SetPosition({200.0f, 0.0f, -10.0f});
+        scene.t.Step(c.unseenFrames);
+        EXPECT_EQ(!system.isPlaying() && system.particleCount() == 0, c.ended) << c.name;
+        EXPECT_EQ(static_cast<bool>(system.sleepingHooks() & Behaviour::kUpdateHook), c.ended) << c.name;
+        if (c.ended) {
+            EXPECT_EQ(system.unseenSeconds(), 0.0) << c.name;
+        }
+    }
+}
+
+TEST(ParticleSystemTest, NothingIsSeenWhileNothingIsDrawn) {
+    OneCamera scene;
+    ParticleSystem& system = MakeEmitter(scene.t, 10.0f);
+    system.startSpeed = {0.0f, 0.0f};
+    RenderSystem::Of(scene.t.runtime()).SetDrawing(false);
+    scene.t.Step(3);
+    EXPECT_EQ(system.particleCount(), 0) << "simulated in the view of a camera that draws nothing";
+    EXPECT_NEAR(system.unseenSeconds(), 0.3, 1e-6);
+    RenderSystem::Of(scene.t.runtime()).SetDrawing(true);
+    scene.StepUntilCaughtUp(system);
+    scene.t.Step(5);
+    EXPECT_GE(system.particleCount(), 5) << "drawn again, emission goes on";
 }
 
 TEST(ParticleSystemTest, ParticlesMissedWhileUnseenMoveAsIfSimulated) {

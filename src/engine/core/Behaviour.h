@@ -115,6 +115,10 @@ public:
     /// Wakes hooks again, in their creation-order place: a hook woken during the pass over its
     /// list is still called in that pass when the pass has not yet reached its place.
     void WakeHooks(std::uint8_t hooks);
+    /// The component as a behaviour, null when it is another kind; a flag test, not a cast.
+    static Behaviour* From(Component* component) {
+        return component->behaviour_ ? static_cast<Behaviour*>(component) : nullptr;
+    }
 
 private:
     friend class Runtime;
@@ -122,10 +126,6 @@ private:
     friend class RoutineScheduler;
     static constexpr std::size_t kUnregistered = static_cast<std::size_t>(-1);
     static constexpr int kFrameHookLists = 4;
-    /// The component as a behaviour, null when it is another kind; no type-name comparisons.
-    static Behaviour* From(Component* component) {
-        return component->behaviour_ ? static_cast<Behaviour*>(component) : nullptr;
-    }
 
     Time* clock_ = nullptr;  ///< the runtime's, set when attached to an object
 

@@ -123,7 +123,11 @@ void Autopilot::Drive(Engine::Runtime& runtime) {
     const float angle = SignedAngle(vehicle->transform().angleZ());
     float speed = 0.0f;
     float angularVelocity = 0.0f;
-    if (auto* body = vehicle->GetComponent<Engine::Rigidbody2D>()) {
+    if (vehicle != bodyOwner_) {
+        bodyOwner_ = vehicle;
+        body_ = {};
+    }
+    if (auto* body = body_.Get(vehicle->gameObject())) {
         speed = body->velocity().x;
         angularVelocity = body->angularVelocity();
     }

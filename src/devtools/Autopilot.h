@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/VehicleButtonType.h"
+#include "engine/core/CachedComponent.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace Tamberlo::Engine {
 class Runtime;
@@ -82,6 +84,9 @@ private:
     bool flipJudged_ = false;    ///< this flight has been judged long enough for a flip or not
     float stallTime_ = 0.0f;
     float reverseTime_ = 0.0f;
+    // The vehicle's body, looked up again only when the vehicle or its components change.
+    const VehicleController* bodyOwner_ = nullptr;
+    Engine::CachedComponent<Engine::Rigidbody2D> body_;
 };
 
 }  // namespace Tamberlo

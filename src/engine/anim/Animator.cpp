@@ -339,8 +339,15 @@ void Animator::OnUpdate() {
         return;
     // In a state without a clip nothing moves and nothing can change until a parameter, the state or
     // the controller does: most animators (coins waiting to be collected) sit there all level long.
-    if (settledAt_ == changes_)
+    // A finished clip has nothing left to do either but give its last pose back to targets that
+    // other code may have moved.
+    if (settledAt_ == changes_ && (!heldClip_ || Hold()))
         return;
+    // A clip that had already reached its end before the transitions were tried stays where it is,
+    // so with nothing changed this frame no later frame can take a transition or fire an event.
+    const AnimationClip* startClip = controller_->states()[state_].clip.get();
+    const bool finishedBefore = startClip && !startClip->loop() && stateTime_ >= startClip->duration();
+    const std::uint64_t before = changes_;
     bool moved = false;
     for (const ResolvedTransition& t : transitions_)
         if (TryTransition(t)) {
@@ -352,10 +359,84 @@ void Animator::OnUpdate() {
     // An animation event may destroy this animator: nothing of it is read once it is gone.
     if (!Advance(dt))
         return;
-    if (!moved && controller_ && state_ >= 0 && !controller_->states()[state_].clip) {
+    if (moved || changes_ != before || !controller_ || state_ < 0)
+        return;
+    const AnimationClip* clip = controller_->states()[state_].clip.get();
+    if (!clip) {
         settledAt_ = changes_;
+        heldClip_ = nullptr;
         SleepHooks(kUpdateHook);
+    } else if (finishedBefore && clip == startClip && !clip->loop()) {
+        settledAt_ = changes_;
+        heldClip_ = clip;
+        heldTime_ = clip->duration() > 0.0f ? static_cast<float>(stateTime_) : 0.0f;
+        GatherHeldWrites(*clip);
     }
+}
+
+bool Animator::Hold() {
+    const AnimationClip& clip = *heldClip_;
+    // The clip is shared and may gain tracks, or be made to loop, while it is held; events it gains
+    // lie at or before its end and never fire from here.
+    if (clip.loop() || clip.tracks().size() != heldTracks_)
+        return false;
+    if (heldWritesReady_) {
+        for (const HeldWrite& write : heldWrites_) {
+            if (!write.own && !write.target.get())
+                return false;
+            Transform& t = *write.transform;
+            switch (write.property) {
+                case AnimatedProperty::LocalPosition:
+                    if (const glm::vec3 p(write.value); !SameBits(t.localPosition(), p))
+                        t.SetLocalPosition(p);
+                    break;
+                case AnimatedProperty::LocalScale:
+                    if (const glm::vec3 s(write.value); !SameBits(t.localScale(), s))
+                        t.SetLocalScale(s);
+                    break;
+                default:
+                    if (!SameBits(t.localRotation(), write.rotation))
+                        t.SetLocalRotation(write.rotation);
+                    break;
+            }
+        }
+        return true;
+    }
+    if (RunsOtherCode(clip)) {
+        const std::weak_ptr<void> alive = LifeToken();
+        const std::shared_ptr<const AnimatorController> keepClip = controller_;
+        ApplyPose(clip, heldTime_, alive);
+    } else {
+        ApplyPose(clip, heldTime_, {});
+    }
+    return true;
+}
+
+void Animator::GatherHeldWrites(const AnimationClip& clip) {
+    heldWrites_.clear();
+    heldWritesReady_ = false;
+    heldTracks_ = clip.tracks().size();
+    if (posedClip_ != &clip || posed_.size() != clip.tracks().size())
+        return;
+    std::size_t index = 0;
+    for (const AnimationTrack& track : clip.tracks()) {
+        const PosedTrack& posed = posed_[index++];
+        if (track.keys().empty())
+            continue;
+        const AnimatedProperty property = track.property();
+        const bool transformTrack = property == AnimatedProperty::LocalPosition ||
+                                    property == AnimatedProperty::LocalScale ||
+                                    property == AnimatedProperty::RotationZ;
+        const bool own = track.path().empty();
+        GameObject* target = own ? &gameObject() : posed.target.get();
+        if (!transformTrack || !target || !posed.sampled || !SameValueAt(track, posed.time, heldTime_)) {
+            heldWrites_.clear();
+            return;
+        }
+        heldWrites_.push_back(
+            {own ? Ref<GameObject>() : posed.target, &target->transform(), property, own, posed.value, posed.rotation});
+    }
+    heldWritesReady_ = true;
 }
 
 bool Animator::Holds(const ResolvedCondition& condition) const {
@@ -501,8 +582,17 @@ const std::vector<IAnimatedColor*>& Animator::ColorReceivers(GameObject& target)
         if (entry.target != &target)
             continue;
         if (entry.version != version) {
-            if (!SameComponents(target, entry))
-                GatherReceivers(target, entry);
+            // The runtime's version moves with any change anywhere; the object's own component
+            // version, on the very object the list was taken from, says whether this list is still
+            // right without visiting each component.
+            const bool same = entry.object.get() == &target &&
+                              entry.componentsVersion == target.componentsVersion();
+            if (!same) {
+                if (!SameComponents(target, entry))
+                    GatherReceivers(target, entry);
+                entry.object = Ref<GameObject>(&target);
+                entry.componentsVersion = target.componentsVersion();
+            }
             entry.version = version;
         }
         return entry.receivers;
@@ -510,7 +600,7 @@ const std::vector<IAnimatedColor*>& Animator::ColorReceivers(GameObject& target)
     // Clips name few targets; a long list means targets were replaced, and the stale ones go.
     if (colorTargets_.size() >= kMaximumColorTargets)
         colorTargets_.clear();
-    colorTargets_.push_back({&target, version, {}, {}});
+    colorTargets_.push_back({&target, version, Ref<GameObject>(&target), target.componentsVersion(), {}, {}});
     GatherReceivers(target, colorTargets_.back());
     return colorTargets_.back().receivers;
 }

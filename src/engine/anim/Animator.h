@@ -113,6 +113,11 @@ private:
     bool ClipFinished() const;
     bool Holds(const ResolvedCondition& condition) const;
     bool TryTransition(const ResolvedTransition& transition);
+    /// Gives the held pose of a settled state's finished clip again; false when the clip was changed
+    /// since (made to loop, given tracks) or a target is gone, and the state must be played afresh.
+    bool Hold();
+    /// Lists what the held clip writes, when it writes transforms only and every sample is known.
+    void GatherHeldWrites(const AnimationClip& clip);
     /// Moves the current state on and poses it; false when that destroyed the animator.
     bool Advance(float deltaSeconds);
     /// Poses clip at clipTime; alive is the animator's life token when the clip runs other code.
@@ -142,7 +147,21 @@ private:
     int state_ = -1;
     double stateTime_ = 0.0;     ///< seconds of clip time since the state was entered
     std::uint64_t changes_ = 1;     ///< counts changes of the parameters, the state and the controller
-    std::uint64_t settledAt_ = 0;   ///< changes_ when a clip-less state last had nothing left to do
+    std::uint64_t settledAt_ = 0;   ///< changes_ when the current state last had nothing left to do
+    const AnimationClip* heldClip_ = nullptr;  ///< the finished clip a settled state holds, null when clip-less
+    float heldTime_ = 0.0f;        ///< clip time of the held pose, seconds
+    /// One transform write of a held pose.
+    struct HeldWrite {
+        Ref<GameObject> target;  ///< the object the track's path led to (unset for the animator's own)
+        Transform* transform;
+        AnimatedProperty property;
+        bool own;
+        glm::vec4 value;
+        glm::quat rotation;  ///< value as a local rotation, for rotation tracks
+    };
+    std::vector<HeldWrite> heldWrites_;  ///< in track order, valid when heldWritesReady_
+    bool heldWritesReady_ = false;
+    std::size_t heldTracks_ = 0;  ///< the held clip's track count when the writes were listed
     bool atStateStart_ = true;   ///< events at the state's time 0 are still due
     std::uint64_t entries_ = 0;  ///< counts state entries, so event callbacks that switch state end the pass
     bool restartOnEnable_ = false;
@@ -152,6 +171,8 @@ private:
     struct ColorTargets {
         const GameObject* target;
         std::uint64_t version;  ///< the runtime's hierarchy version when the components were last compared
+        Ref<GameObject> object;  ///< target, to tell it from a later object at the same address
+        std::uint64_t componentsVersion;  ///< the target's component version at that time
         std::vector<Ref<Component>> components;
         std::vector<IAnimatedColor*> receivers;
     };

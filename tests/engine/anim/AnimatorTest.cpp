@@ -722,6 +722,190 @@ TEST_F(AnimatorTest, AHeldColourReachesReceiversThatComeAndGoOnAChild) {
     EXPECT_EQ(second.calls, 5);
 }
 
+// A finished clip holds its pose without playing on, yet every change that could matter shows in
+// the next frame: targets moved by other code, parameters and triggers, a zero-length clip too.
+TEST_F(AnimatorTest, AHeldClipAnswersEveryChangeInTheFrameAfterIt) {
+    GameObject& lidObject = t.CreateObject("Lid");
+    Transform& lid = lidObject.transform();
+    lid.SetParent(&root.transform(), false);
+    Transform& body = root.transform();
+    auto open = MakeClip("open", 0.2f);
+    open->AddLocalPositionKey("", 0.0f, {0, 0, 0}).AddLocalPositionKey("", 0.2f, {1, 0, 0});
+    open->AddRotationZKey("Lid", 0.0f, 0.0f).AddRotationZKey("Lid", 0.2f, 45.0f);
+    open->AddLocalScaleKey("Lid", 0.0f, glm::vec3(1.0f)).AddLocalScaleKey("Lid", 0.2f, glm::vec3(2.0f));
+    auto shut = MakeClip("shut", 0.0f);
+    shut->AddLocalPositionKey("", 0.0f, {5, 0, 0});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("Shut").AddTrigger("Reopen");
+    controller->AddState("Open", open).AddState("Shut", shut);
+    controller->AddTransition("Open", "Shut").WhenBool("Shut", true).WhenClipEnds();
+    controller->AddAnyStateTransition("Open").WhenTrigger("Reopen");
+    Start(controller);
+    Frames(4, 0.1f);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* state;
+        float x;
+        float angle;
+        float scale;
+        bool bodyWritten;
+    };
+    const Step steps[] = {
+        {"held, nothing moved", [] {}, "Open", 1.0f, 45.0f, 2.0f, false},
+        {"the object moved", [&] { body.SetLocalPosition({9, 0, 0}); }, "Open", 1.0f, 45.0f, 2.0f, true},
+        {"the child turned", [&] { lid.SetLocalEulerAngles({0, 0, 10}); }, "Open", 1.0f, 45.0f, 2.0f, false},
+        {"the child scaled", [&] { lid.SetLocalScale(glm::vec3(3.0f)); }, "Open", 1.0f, 45.0f, 2.0f, false},
+        {"all moved at once",
+         [&] {
+             body.SetLocalPosition({-1, 0, 0});
+             lid.SetLocalEulerAngles({0, 0, 90});
+             lid.SetLocalScale(glm::vec3(0.5f));
+         },
+         "Open", 1.0f, 45.0f, 2.0f, true},
+        {"a bool the held state waits for", [&] { animator.SetBool("Shut", true); }, "Shut", 5.0f, 45.0f, 2.0f, true},
+        {"a zero-length clip holds", [] {}, "Shut", 5.0f, 45.0f, 2.0f, false},
+        {"moved under a zero-length clip", [&] { body.SetLocalPosition({7, 0, 0}); }, "Shut", 5.0f, 45.0f, 2.0f, true},
+        {"a trigger", [&] { animator.SetTrigger("Reopen"); }, "Open", 0.5f, 22.5f, 1.5f, true},
+        {"playing on", [] {}, "Open", 1.0f, 45.0f, 2.0f, true},
+        {"held again, the bool still set", [] {}, "Shut", 5.0f, 45.0f, 2.0f, true},
+        {"and holding", [] {}, "Shut", 5.0f, 45.0f, 2.0f, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        (void)body.localToWorldMatrix();  // brings the pose up to date, so that any later write shows
+        const std::uint64_t before = body.poseVersion();
+        Frame(0.1f);
+        EXPECT_EQ(animator.currentStateName(), step.state) << step.name;
+        EXPECT_NEAR(body.localPosition().x, step.x, 1e-4f) << step.name;
+        EXPECT_NEAR(lid.localAngleZ(), step.angle, 1e-3f) << step.name;
+        EXPECT_NEAR(lid.localScale().x, step.scale, 1e-5f) << step.name;
+        EXPECT_EQ(body.poseVersion() != before, step.bodyWritten) << step.name;
+    }
+    EXPECT_EQ(Warnings(), 0) << t.Errors();
+}
+
+// What a held clip gives is remembered, so a change to the clip itself or to the objects its paths
+// lead to must be noticed: such a clip is posed afresh.
+TEST_F(AnimatorTest, AHeldClipThatChangesOrLosesItsTargetIsPosedAfresh) {
+    t.CreateObject("Flap").transform().SetParent(&root.transform(), false);
+    auto clip = MakeClip("swing", 0.2f);
+    clip->AddLocalPositionKey("", 0.0f, {0, 0, 0}).AddLocalPositionKey("", 0.2f, {1, 0, 0});
+    clip->AddRotationZKey("Flap", 0.0f, 0.0f).AddRotationZKey("Flap", 0.2f, 30.0f);
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Swing", clip);
+    Start(controller);
+    Frames(4, 0.1f);
+    ASSERT_NEAR(root.transform().Find("Flap")->localAngleZ(), 30.0f, 1e-3f);
+
+    int events = 0;
+    clip->AddEvent(0.2f, "late", [&](Animator&) { ++events; });
+    clip->AddLocalScaleKey("", 0.0f, glm::vec3(3.0f));
+    Frame(0.1f);
+    EXPECT_EQ(root.transform().localScale(), glm::vec3(3.0f)) << "a track added to the held clip";
+    EXPECT_EQ(events, 0) << "an event added at the end the clip has already passed";
+    root.transform().SetLocalScale(glm::vec3(1.0f));
+    Frame(0.1f);
+    EXPECT_EQ(root.transform().localScale(), glm::vec3(3.0f)) << "the added track is held too";
+
+    t.runtime().DestroyImmediate(root.transform().Find("Flap")->gameObject());
+    Frame(0.1f);
+    EXPECT_EQ(Warnings(), 1) << "the path leads nowhere while the flap is gone";
+    GameObject& replacement = t.CreateObject("Flap");
+    replacement.transform().SetParent(&root.transform(), false);
+    Frame(0.1f);
+    EXPECT_NEAR(replacement.transform().localAngleZ(), 30.0f, 1e-3f) << "a new object at the path of a held track";
+    replacement.transform().SetLocalEulerAngles({0, 0, 5});
+    Frame(0.1f);
+    EXPECT_NEAR(replacement.transform().localAngleZ(), 30.0f, 1e-3f) << "and held on it";
+
+    clip->SetLoop(true);
+    Frame(0.1f);  // 0.2 s held, on to 0.3 s: 0.1 s into the second pass
+    EXPECT_NEAR(root.transform().localPosition().x, 0.5f, 1e-4f) << "a held clip made to loop plays again";
+    EXPECT_NEAR(animator.normalizedTime(), 1.5f, 1e-4f);
+    EXPECT_EQ(events, 0);
+    Frame(0.1f);
+    EXPECT_EQ(events, 1) << "the looping clip passes its end again";
+    EXPECT_EQ(Warnings(), 1) << t.Errors();
+}
+
+// Colours cannot be read back, so a held colour is handed over every frame and wins over other code;
+// the clip's events stay fired once however the held state is stirred.
+TEST_F(AnimatorTest, AHeldColourWinsOverOtherCodeAndItsEventsDoNotFireAgain) {
+    ColorProbe& probe = root.AddComponent<ColorProbe>();
+    const glm::vec4 lit(0.25f, 0.5f, 0.75f, 1.0f);
+    auto clip = MakeClip("light", 0.2f);
+    clip->AddColorKey("", 0.0f, glm::vec4(0.0f)).AddColorKey("", 0.2f, lit);
+    clip->AddLocalPositionKey("", 0.0f, {0, 0, 0}).AddLocalPositionKey("", 0.2f, {2, 0, 0});
+    int lights = 0;
+    clip->AddEvent(0.2f, "lit", [&](Animator&) { ++lights; });
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("Unused").AddBool("Off");
+    controller->AddState("Light", clip).AddState("Dark", nullptr);
+    controller->AddTransition("Light", "Dark").WhenBool("Off", true);
+    Start(controller);
+    Frames(4, 0.1f);
+    ASSERT_EQ(lights, 1);
+
+    glm::vec4 applied(-1.0f);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        glm::vec4 expected;
+    };
+    const Step steps[] = {
+        {"recoloured elsewhere", [&] { probe.last = glm::vec4(1.0f); }, lit},
+        {"moved and recoloured", [&] { probe.last = glm::vec4(0.0f); root.transform().SetLocalPosition({}); }, lit},
+        {"a bool no transition waits for", [&] { probe.last = glm::vec4(0.0f); animator.SetBool("Unused", true); }, lit},
+        {"time frozen", [&] { probe.last = glm::vec4(0.0f); t.runtime().time().SetTimeScale(0.0f); }, lit},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Frame(0.1f);
+        EXPECT_EQ(probe.last, step.expected) << step.name;
+        EXPECT_EQ(root.transform().localPosition().x, 2.0f) << step.name;
+        EXPECT_EQ(lights, 1) << step.name;
+    }
+    t.runtime().time().SetTimeScale(1.0f);
+
+    animator.SetColorApplier([&](GameObject&, glm::vec4 color) { applied = color; });
+    const int calls = probe.calls;
+    Frame(0.1f);
+    EXPECT_EQ(applied, lit) << "an applier set while the colour is held takes it over";
+    EXPECT_EQ(probe.calls, calls);
+
+    animator.SetBool("Off", true);
+    Frame(0.1f);
+    EXPECT_EQ(animator.currentStateName(), "Dark");
+    applied = glm::vec4(-1.0f);
+    Frames(2, 0.1f);
+    EXPECT_EQ(applied, glm::vec4(-1.0f)) << "a clip-less state hands nothing over";
+    EXPECT_EQ(lights, 1);
+}
+
+// A colour receiver may destroy the animator's object while the pose is held.
+TEST_F(AnimatorTest, AHeldColourWhoseReceiverDestroysTheObjectEndsSafely) {
+    Runtime& runtime = t.runtime();
+    bool destroy = false;
+    auto clip = MakeClip("fade", 0.1f);
+    clip->AddColorKey("", 0.0f, glm::vec4(0.0f)).AddColorKey("", 0.1f, glm::vec4(1.0f));
+    clip->AddLocalScaleKey("", 0.1f, glm::vec3(2.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Fade", clip);
+    Start(controller);
+    animator.SetColorApplier([&](GameObject& target, glm::vec4) {
+        if (destroy)
+            runtime.DestroyImmediate(target);
+    });
+    Frames(3, 0.1f);
+    destroy = true;
+    Frame(0.1f);
+    EXPECT_EQ(runtime.Find("Popup"), nullptr);
+    Frame(0.1f);
+    EXPECT_EQ(t.log().Count(LogLevel::Error), 0) << t.Errors();
+}
+
 TEST(AnimatorHashTest, IdsAreStableAndDistinguishNames) {
     EXPECT_EQ(Animator::StringToHash("Collected"), Animator::StringToHash(std::string("Collected")));
     EXPECT_NE(Animator::StringToHash("Collected"), Animator::StringToHash("collected"));

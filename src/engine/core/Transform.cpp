@@ -159,6 +159,25 @@ void Transform::SetRotation(glm::quat r) {
     Invalidate();
 }
 
+void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+    if (parent_) {
+        // The parent's pose does not depend on this one, so reading it before or after marking
+        // this subtree out of date gives the same numbers.
+        const Transform& parent = *parent_;
+        parent.UpdateWorld();
+        if (parent.inverseDirty_) {
+            parent.inverseWorld_ = glm::inverse(parent.world_);
+            parent.inverseDirty_ = false;
+        }
+        localPosition_ = glm::vec3(parent.inverseWorld_ * glm::vec4(position, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(parent.worldRotation_) * rotation);
+    } else {
+        localPosition_ = position;
+        localRotation_ = rotation;
+    }
+    Invalidate();
+}
+
 glm::vec3 Transform::eulerAngles() const {
     return EulerDegrees(rotation());
 }

@@ -56,6 +56,9 @@ public:
     /// World rotation.
     glm::quat rotation() const;
     void SetRotation(glm::quat r);
+    /// Sets the world position and rotation at once, with the very results of SetPosition(position)
+    /// followed by SetRotation(rotation) but a single walk marking the subtree out of date.
+    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
     /// World rotation as Euler angles in degrees, each in 0..360.
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(glm::vec3 degrees);

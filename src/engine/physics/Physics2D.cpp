@@ -54,8 +54,8 @@ bool SameTameRotation(glm::quat a, glm::quat b) {
 
 void WritePose(Transform& t, b2Vec2 position, float radians) {
     const glm::vec3 old = t.position();
-    t.SetPosition({position.x, position.y, old.z});
-    t.SetRotation(glm::angleAxis(radians, glm::vec3(0.0f, 0.0f, 1.0f)));
+    t.SetPositionAndRotation({position.x, position.y, old.z},
+                             glm::angleAxis(radians, glm::vec3(0.0f, 0.0f, 1.0f)));
 }
 
 int Depth(const Transform& t) {
@@ -76,13 +76,36 @@ void WakeTouching(b2Body* body) {
 
 void CollectColliders(const Transform& t, std::vector<Collider2D*>& out) {
     for (const auto& component : t.gameObject().components())
-        if (auto* c = dynamic_cast<Collider2D*>(component.get())) out.push_back(c);
+        if (Behaviour* b = Behaviour::From(component.get()))
+            if (auto* c = dynamic_cast<Collider2D*>(b)) out.push_back(c);
     for (const Transform* child : t.children()) CollectColliders(*child, out);
 }
 
 template <class T>
 void Erase(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Queues are mostly filled in the order wanted already; checking that is cheaper than a sort.
+template <class T, class Before>
+void SortIfNeeded(std::vector<T*>& queue, Before before) {
+    if (!std::is_sorted(queue.begin(), queue.end(), before)) std::sort(queue.begin(), queue.end(), before);
+}
+
+// The item's flag tells whether it is in the queue, so that each is listed once and one never
+// queued costs no search to leave.
+template <class T>
+void Enqueue(std::vector<T*>& queue, T& item, bool& queued) {
+    if (queued) return;
+    queued = true;
+    queue.push_back(&item);
+}
+
+template <class T>
+void Dequeue(std::vector<T*>& queue, T& item, bool& queued) {
+    if (!queued) return;
+    queued = false;
+    Erase(queue, &item);
 }
 
 }  // namespace
@@ -118,6 +141,7 @@ Physics2D::~Physics2D() {
     for (Rigidbody2D* rb : bodies_) {
         rb->transform().RemovePoseObserver(*rb);
         rb->moveQueued_ = false;
+        rb->moveRequestQueued_ = false;
         rb->physics_ = nullptr;
         rb->body_ = nullptr;
         rb->freezeJoints_.clear();
@@ -302,10 +326,13 @@ void Physics2D::RebuildCollider(Collider2D& collider) {
 }
 
 Rigidbody2D* Physics2D::ResolveBody(const Collider2D& collider) const {
+    if (bodies_.empty()) return nullptr;
     for (const Transform* t = &collider.transform(); t; t = t->parent())
-        for (const auto& component : t->gameObject().components())
-            if (!component->destroyRequested())
-                if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get()); rb && rb->body_) return rb;
+        for (const auto& component : t->gameObject().components()) {
+            if (component->destroyRequested()) continue;
+            if (Behaviour* b = Behaviour::From(component.get()))
+                if (auto* rb = dynamic_cast<Rigidbody2D*>(b); rb && rb->body_) return rb;
+        }
     return nullptr;
 }
 
@@ -428,6 +455,7 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
     bodies_.push_back(&rb);
     rb.transform().AddPoseObserver(rb);
     QueueMoved(rb);
+    if (rb.movePosition_ || rb.moveRotation_) QueueMoveRequest(rb);
 
     // Only colliders at or below the body can move onto it; they are taken in registration order,
     // the order in which their fixtures were always made.
@@ -448,6 +476,7 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
 void Physics2D::RemoveBody(Rigidbody2D& rb) {
     rb.transform().RemovePoseObserver(rb);
     UnqueueMoved(rb);
+    Dequeue(moveRequests_, rb, rb.moveRequestQueued_);
     if (!rb.body_) {
         rb.physics_ = nullptr;
         return;
@@ -542,8 +571,7 @@ void Physics2D::SyncMovedBodies() {
     std::vector<Rigidbody2D*>& moved = syncingBodies_;
     moved.clear();
     moved.swap(movedBodies_);
-    std::sort(moved.begin(), moved.end(),
-              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->registration_ < b->registration_; });
+    SortIfNeeded(moved, RegisteredBefore<Rigidbody2D>);
     for (Rigidbody2D* rb : moved) rb->moveQueued_ = false;
     for (Rigidbody2D* rb : moved) {
         b2Body* body = rb->body_;
@@ -574,16 +602,11 @@ void Physics2D::SyncMovedBodies() {
     moved.clear();
 }
 
-void Physics2D::QueueMoved(Rigidbody2D& body) {
-    if (body.moveQueued_) return;
-    body.moveQueued_ = true;
-    movedBodies_.push_back(&body);
-}
+void Physics2D::QueueMoved(Rigidbody2D& body) { Enqueue(movedBodies_, body, body.moveQueued_); }
 
-void Physics2D::UnqueueMoved(Rigidbody2D& body) {
-    body.moveQueued_ = false;
-    Erase(movedBodies_, &body);
-}
+void Physics2D::UnqueueMoved(Rigidbody2D& body) { Dequeue(movedBodies_, body, body.moveQueued_); }
+
+void Physics2D::QueueMoveRequest(Rigidbody2D& body) { Enqueue(moveRequests_, body, body.moveRequestQueued_); }
 
 void Physics2D::SyncAllColliders() {
     seenLayerVersion_ = runtime_.layerVersion();
@@ -606,23 +629,17 @@ void Physics2D::SyncMovedColliders() {
     std::vector<Collider2D*>& moved = syncingColliders_;
     moved.clear();
     moved.swap(movedColliders_);
-    std::sort(moved.begin(), moved.end(),
-              [](const Collider2D* a, const Collider2D* b) { return a->registration_ < b->registration_; });
+    SortIfNeeded(moved, RegisteredBefore<Collider2D>);
     for (Collider2D* c : moved) c->moveQueued_ = false;
     for (Collider2D* c : moved)
         if (c->live_ && c->ownsBody_ && c->body_) FollowTransform(*c);
     moved.clear();
 }
 
-void Physics2D::QueueMoved(Collider2D& collider) {
-    if (collider.moveQueued_) return;
-    collider.moveQueued_ = true;
-    movedColliders_.push_back(&collider);
-}
+void Physics2D::QueueMoved(Collider2D& collider) { Enqueue(movedColliders_, collider, collider.moveQueued_); }
 
 void Physics2D::UnqueueMoved(Collider2D& collider) {
-    collider.moveQueued_ = false;
-    Erase(movedColliders_, &collider);
+    Dequeue(movedColliders_, collider, collider.moveQueued_);
 }
 
 void Physics2D::EnsureJoints() {
@@ -636,9 +653,17 @@ void Physics2D::EnsureJoints() {
 
 void Physics2D::ApplyMoves(float stepSeconds) {
     sweeps_.clear();
-    for (Rigidbody2D* rb : bodies_) {
-        if (!rb->movePosition_ && !rb->moveRotation_) continue;
+    if (moveRequests_.empty()) return;
+    // In registration order, the order of a walk over every body.
+    std::vector<Rigidbody2D*>& requests = applyingMoves_;
+    requests.clear();
+    requests.swap(moveRequests_);
+    SortIfNeeded(requests, RegisteredBefore<Rigidbody2D>);
+    for (Rigidbody2D* rb : requests) rb->moveRequestQueued_ = false;
+    for (Rigidbody2D* rb : requests) {
         b2Body* body = rb->body_;
+        if (!body || rb->physics_ != this) continue;
+        if (!rb->movePosition_ && !rb->moveRotation_) continue;
         const b2Vec2 target = rb->movePosition_ ? b2Vec2(rb->movePosition_->x, rb->movePosition_->y) : body->GetPosition();
         const float angle = rb->moveRotation_ ? *rb->moveRotation_ * kRadians : body->GetAngle();
         rb->movePosition_.reset();
@@ -653,6 +678,7 @@ void Physics2D::ApplyMoves(float stepSeconds) {
             rb->RebuildFreezeJoints();
         }
     }
+    requests.clear();
 }
 
 void Physics2D::RestoreMoves() {
@@ -958,7 +984,7 @@ void Physics2D::CallReceivers(Collider2D& receiver, const PairState& pair, Fn&& 
     for (GameObject* object : objects) {
         if (!object || DestroyRequested(*object)) continue;
         for (const auto& component : object->components())
-            if (auto* b = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(b);
+            if (Behaviour* b = Behaviour::From(component.get())) behaviours.emplace_back(b);
     }
     for (const Ref<Behaviour>& ref : behaviours) {
         if (!PairAlive(pair)) break;

@@ -177,6 +177,13 @@ private:
     void UnqueueMoved(Collider2D& collider);
     void QueueMoved(Rigidbody2D& body);
     void UnqueueMoved(Rigidbody2D& body);
+    /// Lists a body given a MovePosition / MoveRotation for the next step.
+    void QueueMoveRequest(Rigidbody2D& body);
+    /// The order in which the world came to know two bodies or two colliders.
+    template <class T>
+    static bool RegisteredBefore(const T* a, const T* b) {
+        return a->registration_ < b->registration_;
+    }
     /// The queued bodies, in registration order: their transforms moved since the last sync.
     void SyncMovedBodies();
     /// Every live collider in registration order: layers read afresh, moved own bodies placed.
@@ -248,6 +255,8 @@ private:
     std::uint64_t lastBodyRegistration_ = 0;
     std::vector<Rigidbody2D*> movedBodies_;   // bodies whose transform moved
     std::vector<Rigidbody2D*> syncingBodies_;  // the queue being worked through (reused)
+    std::vector<Rigidbody2D*> moveRequests_;   // bodies with a MovePosition / MoveRotation pending
+    std::vector<Rigidbody2D*> applyingMoves_;  // the requests being applied (reused)
     std::vector<Collider2D*> syncingColliders_;
     std::vector<WheelJoint2D*> joints_;
     // Pairs begin and end all through play: their nodes and shape lists are kept for reuse.

@@ -181,9 +181,15 @@ glm::vec2 Rigidbody2D::position() const {
 
 float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kDegrees : transform().angleZ(); }
 
-void Rigidbody2D::MovePosition(glm::vec2 position) { movePosition_ = position; }
+void Rigidbody2D::MovePosition(glm::vec2 position) {
+    movePosition_ = position;
+    if (physics_ && body_) physics_->QueueMoveRequest(*this);
+}
 
-void Rigidbody2D::MoveRotation(float degrees) { moveRotation_ = degrees; }
+void Rigidbody2D::MoveRotation(float degrees) {
+    moveRotation_ = degrees;
+    if (physics_ && body_) physics_->QueueMoveRequest(*this);
+}
 
 void Rigidbody2D::OnEnable() { Physics2D::Of(runtime()).AddBody(*this); }
 

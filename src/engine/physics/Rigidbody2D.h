@@ -146,6 +146,7 @@ private:
     std::uint64_t depthVersion_ = 0;       // the runtime's hierarchy version when depth_ was counted
     std::uint64_t registration_ = 0;       // order in which the world came to know the body
     bool moveQueued_ = false;              // in the world's list of bodies whose transform moved
+    bool moveRequestQueued_ = false;       // in the world's list of bodies with a move pending
     std::optional<glm::vec2> movePosition_;
     std::optional<float> moveRotation_;
 };

@@ -107,6 +107,7 @@ void WheelJoint2D::TryCreate() {
     def.collideConnected = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     joint_ = static_cast<b2WheelJoint*>(physics_->world().CreateJoint(&def));
+    appliedSpring_.reset();
     ApplySpring();
     def.bodyA->SetAwake(true);
     def.bodyB->SetAwake(true);
@@ -115,6 +116,7 @@ void WheelJoint2D::TryCreate() {
 void WheelJoint2D::DestroyJoint() {
     if (joint_ && physics_) physics_->world().DestroyJoint(joint_);
     joint_ = nullptr;
+    appliedSpring_.reset();
 }
 
 void WheelJoint2D::Recreate() {
@@ -125,6 +127,12 @@ void WheelJoint2D::Recreate() {
 
 void WheelJoint2D::ApplySpring() {
     if (!joint_) return;
+    const SpringInputs inputs{joint_->GetBodyA()->GetMass(), joint_->GetBodyB()->GetMass(), frequency_,
+                              dampingRatio_};
+    if (appliedSpring_ && appliedSpring_->massA == inputs.massA && appliedSpring_->massB == inputs.massB &&
+        appliedSpring_->frequency == inputs.frequency && appliedSpring_->dampingRatio == inputs.dampingRatio)
+        return;
+    appliedSpring_ = inputs;
     if (frequency_ > 0.0f) {
         float stiffness = 0.0f, damping = 0.0f;
         b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint_->GetBodyA(), joint_->GetBodyB());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <box2d/box2d.h>
 #include <glm/glm.hpp>
 
@@ -95,6 +97,15 @@ private:
 
     Physics2D* physics_ = nullptr;
     b2WheelJoint* joint_ = nullptr;
+    // What the spring of joint_ was last worked out from. The world refreshes the spring before
+    // every step in case a body's mass changed, and masses seldom change.
+    struct SpringInputs {
+        float massA;
+        float massB;
+        float frequency;
+        float dampingRatio;
+    };
+    std::optional<SpringInputs> appliedSpring_;
 };
 
 }  // namespace Tamberlo::Engine

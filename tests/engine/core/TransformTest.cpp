@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -385,6 +386,85 @@ public:
     int calls = 0;
     void OnPoseInvalidated(Transform&) override { ++calls; }
 };
+
+bool SameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(glm::quat a, glm::quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+/// How the mover's ancestors stand when the pose is set: the combined setter reads their cached
+/// matrices, so the cases leave them fresh, out of date, or with an inverse kept from an older pose.
+struct PoseSetterCase {
+    const char* name;
+    bool parented;
+    std::function<void(Transform& grandparent, Transform& parent)> before;
+};
+
+TEST(TransformTest, SetPositionAndRotationGivesTheBitsOfTheTwoSettersAndMarksTheSubtreeOnce) {
+    const PoseSetterCase cases[] = {
+        {"at the root", false, [](Transform&, Transform&) {}},
+        {"under a turned scaled parent, read before", true,
+         [](Transform& g, Transform& p) {
+             g.SetLocalRotation(AboutZ(33.0f));
+             p.SetLocalScale({1.7f, 0.6f, 1.0f});
+             p.SetLocalPosition({3.1f, -2.2f, 0.4f});
+             (void)p.worldToLocalMatrix();
+         }},
+        {"under a parent moved since its last read", true,
+         [](Transform& g, Transform& p) {
+             (void)p.worldToLocalMatrix();
+             g.SetLocalPosition({-7.5f, 1.25f, 0.0f});
+             p.SetLocalRotation(AboutZ(-61.0f));
+         }},
+        {"under a parent whose rotation alone was read", true,
+         [](Transform& g, Transform& p) {
+             g.SetLocalRotation(AboutZ(170.0f));
+             p.SetLocalScale({-1.0f, 2.0f, 1.0f});
+             (void)p.rotation();
+         }},
+    };
+    const glm::vec3 position{4.3f, 9.1f, -0.5f};
+    const glm::quat rotation = AboutZ(217.3f);
+    for (const PoseSetterCase& c : cases) {
+        // Two identical hierarchies: one set the long way, one with the combined call.
+        TestRuntime t;
+        Transform* movers[2] = {};
+        Transform* children[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            Transform& grandparent = t.CreateObject("Grandparent").transform();
+            Transform& parent = t.CreateObject("Parent").transform();
+            parent.SetParent(&grandparent, false);
+            Transform& mover = t.CreateObject("Mover").transform();
+            if (c.parented) mover.SetParent(&parent, false);
+            mover.SetLocalPosition({0.5f, 0.5f, 0.0f});
+            Transform& child = t.CreateObject("Child").transform();
+            child.SetParent(&mover, false);
+            child.SetLocalPosition({1.5f, -0.25f, 0.0f});
+            (void)child.position();
+            c.before(grandparent, parent);
+            // Brings the rotations up to date but not the matrices, so the subtree has a pose to
+            // lose while the ancestors stay as the case left them.
+            (void)child.rotation();
+            movers[i] = &mover;
+            children[i] = &child;
+        }
+        CountingObserver childObserver;
+        children[1]->AddPoseObserver(childObserver);
+        const std::uint64_t versionBefore = movers[1]->poseVersion();
+
+        movers[0]->SetPosition(position);
+        movers[0]->SetRotation(rotation);
+        movers[1]->SetPositionAndRotation(position, rotation);
+
+        EXPECT_NE(movers[1]->poseVersion(), versionBefore) << c.name;
+        EXPECT_EQ(childObserver.calls, 1) << c.name;
+        EXPECT_TRUE(SameBits(movers[1]->localPosition(), movers[0]->localPosition())) << c.name;
+        EXPECT_TRUE(SameBits(movers[1]->localRotation(), movers[0]->localRotation())) << c.name;
+        EXPECT_TRUE(SameBits(movers[1]->position(), movers[0]->position())) << c.name;
+        EXPECT_TRUE(SameBits(movers[1]->rotation(), movers[0]->rotation())) << c.name;
+        EXPECT_TRUE(SameBits(children[1]->position(), children[0]->position())) << c.name;
+        ExpectNear(movers[1]->position(), position, 1e-3f);
+        EXPECT_LT(AngleGap(movers[1]->angleZ(), 217.3f), 1e-3f) << c.name;
+    }
+}
 
 struct PoseChangeCase {
     const char* name;

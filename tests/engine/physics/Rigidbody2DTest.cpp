@@ -1,6 +1,9 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,68 @@ TEST_F(Rigidbody2DTest, DynamicMovePositionPlacesTheBody) {
     EXPECT_NEAR(body.position().x, 3.0f, 1e-4f);
     EXPECT_NEAR(body.position().y, 4.0f, 1e-4f);
     EXPECT_NEAR(body.rotation(), 45.0f, 1e-3f);
+}
+
+TEST_F(Rigidbody2DTest, MoveRequestsOutliveABodyThatGoesAwayAndApplyOnce) {
+    // The world keeps a list of the bodies with a move pending; each case upsets that list between
+    // the request and the step, one row of weightless balls per case, all stepped together.
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody2D& body, glm::vec2 target)> request;
+    } cases[] = {
+        {"requested while live", [](Rigidbody2D& b, glm::vec2 to) { b.MovePosition(to); }},
+        {"requested, then disabled and enabled again",
+         [](Rigidbody2D& b, glm::vec2 to) {
+             b.MoveRotation(45.0f);
+             b.MovePosition(to);
+             b.SetEnabled(false);
+             b.SetEnabled(true);
+         }},
+        {"requested while disabled",
+         [](Rigidbody2D& b, glm::vec2 to) {
+             b.SetEnabled(false);
+             b.MovePosition(to);
+             b.MoveRotation(45.0f);
+             b.SetEnabled(true);
+         }},
+        {"requested twice",
+         [](Rigidbody2D& b, glm::vec2 to) {
+             b.MovePosition(to + glm::vec2(-9.0f, -9.0f));
+             b.MovePosition(to);
+         }},
+    };
+    constexpr std::size_t kCases = std::size(cases);
+    std::vector<Rigidbody2D*> bodies, others;
+    std::vector<GameObject*> doomedObjects;
+    auto rowY = [](std::size_t i) { return 30.0f * static_cast<float>(i); };
+    for (std::size_t i = 0; i < kCases; ++i) {
+        Rigidbody2D& doomed = Ball("Doomed", {-5.0f, rowY(i)});
+        bodies.push_back(&Ball("Body", {0.0f, rowY(i)}));
+        others.push_back(&Ball("Other", {5.0f, rowY(i)}));
+        for (Rigidbody2D* b : {&doomed, bodies.back(), others.back()}) b->SetGravityScale(0.0f);
+        doomed.MovePosition({-5.0f, rowY(i) + 10.0f});
+        doomedObjects.push_back(&doomed.gameObject());
+    }
+    Step();
+    for (GameObject* go : doomedObjects) go->GetComponent<Rigidbody2D>()->MovePosition({0.0f, -50.0f});
+    for (std::size_t i = 0; i < kCases; ++i) {
+        others[i]->MovePosition({5.0f, rowY(i) - 3.0f});
+        cases[i].request(*bodies[i], {3.0f, rowY(i) + 4.0f});
+    }
+    for (GameObject* go : doomedObjects) runtime.DestroyImmediate(*go);
+    Step();
+    for (std::size_t i = 0; i < kCases; ++i) {
+        EXPECT_NEAR(bodies[i]->position().x, 3.0f, 1e-4f) << cases[i].name;
+        EXPECT_NEAR(bodies[i]->position().y, rowY(i) + 4.0f, 1e-4f) << cases[i].name;
+        EXPECT_NEAR(others[i]->position().y, rowY(i) - 3.0f, 1e-4f) << cases[i].name;
+        // Once applied the request is gone: a later teleport by the transform stays.
+        bodies[i]->transform().SetPosition({-1.0f, rowY(i) - 1.0f, 0.0f});
+    }
+    Step(2);
+    for (std::size_t i = 0; i < kCases; ++i) {
+        EXPECT_NEAR(bodies[i]->position().x, -1.0f, 1e-4f) << cases[i].name;
+        EXPECT_NEAR(bodies[i]->transform().position().y, rowY(i) - 1.0f, 1e-4f) << cases[i].name;
+    }
 }
 
 TEST_F(Rigidbody2DTest, DisablingTheBodyLeavesItsCollidersStaticAndEnablingTakesThemBack) {

@@ -1,5 +1,7 @@
 #include "engine/physics/WheelJoint2D.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/ArgumentOutOfRangeError.h"
@@ -98,6 +100,54 @@ TEST_F(WheelJoint2DTest, ZeroFrequencyMakesTheSuspensionRigid) {
             EXPECT_GT(j->jointTranslation(), c.minSag) << c.frequency;
             EXPECT_LT(j->jointTranslation(), c.maxSag) << c.frequency;
         }
+    }
+}
+
+TEST_F(WheelJoint2DTest, SpringFollowsEveryChangeOfMassOrSettingBetweenSteps) {
+    // The spring is worked out again only when what it depends on changes: each case changes one
+    // of those and the joints must show the spring of the new values at the next step.
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool springChanges;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"chassis mass set", [this] { chassis->SetMass(25.0f); }, true},
+        {"wheel shape grown",
+         [this] { wheels[0]->GetComponent<CircleCollider2D>()->SetRadius(0.45f); }, true},
+        {"frequency changed", [this] { joints[1]->SetFrequency(3.5f); }, true},
+        {"damping ratio changed", [this] { joints[0]->SetDampingRatio(0.2f); }, true},
+        {"made rigid", [this] { joints[0]->SetFrequency(0.0f); }, true},
+        {"springy again", [this] { joints[0]->SetFrequency(2.0f); }, true},
+        {"wheel recreated", [this] {
+             wheels[1]->SetEnabled(false);
+             wheels[1]->SetEnabled(true);
+         }, false},
+    };
+    Step();
+    for (const Case& c : cases) {
+        float before[2][2];
+        for (int i = 0; i < 2; ++i) {
+            before[i][0] = joints[i]->joint()->GetStiffness();
+            before[i][1] = joints[i]->joint()->GetDamping();
+        }
+        c.change();
+        Step();
+        bool changed = false;
+        for (int i = 0; i < 2; ++i) {
+            b2WheelJoint* j = joints[i]->joint();
+            ASSERT_NE(j, nullptr) << c.name;
+            const bool rigid = joints[i]->frequency() == 0.0f;
+            float stiffness = 0.0f, damping = 0.0f;
+            if (!rigid)
+                b2LinearStiffness(stiffness, damping, joints[i]->frequency(), joints[i]->dampingRatio(),
+                                  j->GetBodyA(), j->GetBodyB());
+            EXPECT_EQ(j->GetStiffness(), stiffness) << c.name << " joint " << i;
+            EXPECT_EQ(j->GetDamping(), damping) << c.name << " joint " << i;
+            EXPECT_EQ(j->IsLimitEnabled(), rigid) << c.name << " joint " << i;
+            changed = changed || j->GetStiffness() != before[i][0] || j->GetDamping() != before[i][1];
+        }
+        EXPECT_EQ(changed, c.springChanges) << c.name;
     }
 }
 

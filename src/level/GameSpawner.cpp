@@ -59,6 +59,7 @@ void GameSpawner::OnEnable() {
 }
 
 void GameSpawner::OnDisable() {
+    tileWatch_.WakeAll();
     if (!registered_)
         return;
     if (_gameStateChannel)
@@ -68,6 +69,14 @@ void GameSpawner::OnDisable() {
 void GameSpawner::OnDestroy() {
     if (Instance == this)
         Instance = nullptr;
+    tileWatch_.WakeAll();
+}
+
+void GameSpawner::OnUpdate() { tileWatch_.WakeDue(); }
+
+void GameSpawner::Watch(Engine::GameObject& tile) {
+    if (auto* tiling = tile.GetComponent<TilingSystem>())
+        tiling->growthWatch = this;
 }
 
 void GameSpawner::OnStart() {
@@ -159,6 +168,7 @@ void GameSpawner::SpawnLayerOnStart(const Engine::Prefab* prefab, const std::str
         return;
     }
     Engine::GameObject& tile = runtime().Instantiate(*prefab, anchor);
+    Watch(tile);
     if (auto* tiling = tile.GetComponent<TilingSystem>()) {
         tiling->tileOrder = 1;
         if (IsRouteLayer(layerName))
@@ -211,6 +221,7 @@ void GameSpawner::SpawnAllRouteTiles() {
             return nullptr;
         }
         Engine::GameObject& tile = runtime().Instantiate(*prefab, _anchorLayer01);
+        Watch(tile);
         auto* tiling = tile.GetComponent<TilingSystem>();
         if (!tiling) {
             Engine::Log::Error("Route tile '" + chain[i].tileName + "' has no TilingSystem.");
@@ -275,6 +286,7 @@ void GameSpawner::SpawnLayer05OnStart() {
     const std::string skyName = prefix + "_L05_Sky";
     if (const Engine::Prefab* sun = episodeSpawnData->GetPrefabByLayerAndName(kLayer05, sunName)) {
         Engine::GameObject& object = runtime().Instantiate(*sun, _anchorLayer05);
+        Watch(object);
         const int x = runtime().random().Range(-5, 5);
         const int y = runtime().random().Range(3, 4);
         object.transform().SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0.0f});
@@ -282,7 +294,7 @@ void GameSpawner::SpawnLayer05OnStart() {
         Engine::Log::Error("No sun '" + sunName + "' in the spawn data.");
     }
     if (const Engine::Prefab* sky = episodeSpawnData->GetPrefabByLayerAndName(kLayer05, skyName)) {
-        runtime().Instantiate(*sky, _anchorLayer05);
+        Watch(runtime().Instantiate(*sky, _anchorLayer05));
     } else {
         Engine::Log::Error("No sky '" + skyName + "' in the spawn data.");
     }

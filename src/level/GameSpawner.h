@@ -8,6 +8,7 @@
 #include "core/GameState.h"
 #include "engine/core/Behaviour.h"
 #include "level/EpisodeSpawnData.h"
+#include "level/TileWatch.h"
 
 namespace Tamberlo::Engine {
 class GameObject;
@@ -61,16 +62,22 @@ public:
     /// spawn data has none.
     Engine::GameObject* SpawnDeliveryItem(glm::vec3 localPosition, Engine::Transform* parent);
 
+    /// The view checks of the sleeping tiles it laid out (and of the tiles they grew), done in this
+    /// spawner's update, which runs before theirs.
+    TileWatch& tileWatch() { return tileWatch_; }
+
     /// Finds the anchors and registers as Instance; a later duplicate removes itself.
     void OnCreate() override;
     /// Listens to the game state.
     void OnEnable() override;
-    /// Stops listening.
+    /// Stops listening and wakes the watched tiles, which then look for themselves.
     void OnDisable() override;
     /// Builds the level.
     void OnStart() override;
-    /// Clears the registration when it is this spawner's.
+    /// Clears the registration when it is this spawner's and wakes the watched tiles.
     void OnDestroy() override;
+    /// Wakes the watched tiles that must act in this frame; it runs before their own updates.
+    void OnUpdate() override;
 
 private:
     void GameStateChanged(GameState currentGameState, GameState previousGameState);
@@ -84,8 +91,10 @@ private:
     void SpawnLayer05OnStart();
     void SpawnVehicleOnStart();
     const Engine::Prefab* RandomPrefab(const EpisodeSpawnData::PrefabList* list);
+    void Watch(Engine::GameObject& tile);
 
     bool registered_ = false;
+    TileWatch tileWatch_;
 };
 
 }  // namespace Tamberlo

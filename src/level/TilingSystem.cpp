@@ -1,6 +1,8 @@
 #include "level/TilingSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/GameController.h"
@@ -129,15 +131,13 @@ void TilingSystem::OnUpdate() {
     }
     const float h = cam->orthographicSize() * cam->aspect();
     const float x = WorldX();
-    const float w = tileWidth;
     const float c = cam->transform().position().x;
-    const float offset = static_cast<float>(offsetScreenX);
 
     if (!(hasRightTile && hasLeftTile)) {
-        if (c >= x + w / 2.0f - h - offset && !hasRightTile) {
+        if (ViewNearsRightEdge(c, h, x) && !hasRightTile) {
             CreateNewTile(1);
             hasRightTile = true;
-        } else if (c <= x - w / 2.0f + h + offset && !hasLeftTile) {
+        } else if (ViewNearsLeftEdge(c, h, x) && !hasLeftTile) {
             CreateNewTile(-1);
             hasLeftTile = true;
         }
@@ -145,18 +145,92 @@ void TilingSystem::OnUpdate() {
 
     if (!isRouteLayer) {
         // A scenery tile with both neighbours grown is done.
-        if (hasRightTile && hasLeftTile)
+        if (hasRightTile && hasLeftTile) {
+            LeaveWatch();
             SleepHooks(kUpdateHook);
+        } else {
+            SleepUnderWatch(c, h, x);
+        }
         return;
     }
-    const bool outOfView =
-        c + h + OFFSCREEN_HIDE_MARGIN < x - w / 2.0f || c - h - OFFSCREEN_HIDE_MARGIN > x + w / 2.0f;
-    if (outOfView) {
+    if (ViewFarAway(c, h, x)) {
         HideTileElements();
     } else {
         ShowTileElements();
     }
+    SleepUnderWatch(c, h, x);
 }
+
+bool TilingSystem::ViewNearsRightEdge(float c, float h, float x) const {
+    return c >= x + tileWidth / 2.0f - h - static_cast<float>(offsetScreenX);
+}
+
+bool TilingSystem::ViewNearsLeftEdge(float c, float h, float x) const {
+    return c <= x - tileWidth / 2.0f + h + static_cast<float>(offsetScreenX);
+}
+
+bool TilingSystem::ViewFarAway(float c, float h, float x) const {
+    return c + h + OFFSCREEN_HIDE_MARGIN < x - tileWidth / 2.0f || c - h - OFFSCREEN_HIDE_MARGIN > x + tileWidth / 2.0f;
+}
+
+void TilingSystem::SleepUnderWatch(float c, float h, float x) {
+    GameSpawner* spawner = growthWatch.get();
+    if (!spawner || !spawner->isActiveAndEnabled())
+        return;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float w = tileWidth;
+    const float offset = static_cast<float>(offsetScreenX);
+    // The band is drawn this far inside the thresholds, which covers any rounding by which the
+    // checks above, summed in another order, could differ from the watch's edge sums.
+    const float slack =
+        1e-3f + 1e-4f * (std::abs(x) + std::abs(w) + std::abs(offset) + OFFSCREEN_HIDE_MARGIN + 4.0f * std::abs(h) + 64.0f);
+    TileWatch::Band band{-kInf, kInf, -kInf, kInf};
+    if (!hasRightTile)
+        band.rightHigh = x + w / 2.0f - offset - slack;
+    if (!hasLeftTile)
+        band.leftLow = x - w / 2.0f + offset + slack;
+    const float rightEdge = c + h;
+    const float leftEdge = c - h;
+    if (isRouteLayer && !alwaysShown) {
+        const float hideRight = x - w / 2.0f - OFFSCREEN_HIDE_MARGIN;
+        const float hideLeft = x + w / 2.0f + OFFSCREEN_HIDE_MARGIN;
+        if (!elementsHidden) {
+            band.rightLow = hideRight + slack;
+            band.leftHigh = hideLeft - slack;
+        } else if (rightEdge < hideRight - slack) {
+            band.rightHigh = std::min(band.rightHigh, hideRight - slack);
+        } else if (leftEdge > hideLeft + slack) {
+            band.leftLow = std::max(band.leftLow, hideLeft + slack);
+        } else {
+            LeaveWatch();
+            return;
+        }
+    }
+    if (!band.Holds(rightEdge, leftEdge)) {
+        LeaveWatch();
+        return;
+    }
+    myTransform->AddPoseObserver(moveWake_);
+    SleepHooks(kUpdateHook);
+    spawner->tileWatch().Watch(*this, *cam, band);
+    watched_ = true;
+}
+
+void TilingSystem::LeaveWatch() {
+    if (!watched_)
+        return;
+    watched_ = false;
+    if (GameSpawner* spawner = growthWatch.get())
+        spawner->tileWatch().Forget(*this);
+}
+
+void TilingSystem::OnDestroy() {
+    LeaveWatch();
+    if (myTransform)
+        myTransform->RemovePoseObserver(moveWake_);
+}
+
+void TilingSystem::MoveWake::OnPoseInvalidated(Engine::Transform&) { tile_.WakeHooks(kUpdateHook); }
 
 float TilingSystem::WorldX() {
     const Engine::Transform& node = transform();
@@ -214,6 +288,7 @@ void TilingSystem::CreateNewTile(int rightOrLeft) {
         neighbour->hasRightTile = true;
     }
     neighbour->tileOrder = nextOrder;
+    neighbour->growthWatch = growthWatch;
 
     if (isRouteLayer) {
         if (rightOrLeft > 0) {
@@ -284,6 +359,8 @@ void TilingSystem::HideTileElements() {
     if (alwaysShown || elementsHidden)
         return;
     elementsHidden = true;
+    // A sleeping tile checks again whether this still matches its view.
+    WakeHooks(kUpdateHook);
     SetNodeActive(decoTransform, false);
     SetNodeActive(fixedTransform, false);
     if (!isPoliceChaseLevel)
@@ -297,6 +374,7 @@ void TilingSystem::ShowTileElements() {
     SetNodeActive(fixedTransform, true);
     SetNodeActive(customTransform, true);
     elementsHidden = false;
+    WakeHooks(kUpdateHook);
 }
 
 void TilingSystem::HideCustomObjects() {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/PoseObserver.h"
+#include "engine/core/Ref.h"
 
 namespace Tamberlo::Engine {
 class Camera;
@@ -13,6 +15,7 @@ class GameObject;
 
 namespace Tamberlo {
 
+class GameSpawner;
 struct GameTileData;
 
 /// One tile of a layer (scenery or route). It grows a neighbour tile when its layer's camera nears one of
@@ -46,6 +49,10 @@ public:
     bool isPoliceChaseLevel = false;             ///< the level has a police-chase task
     bool alwaysShown = false;                    ///< never hide this tile's elements
     bool elementsHidden = false;                 ///< the elements are hidden now
+    /// Spawner that checks this tile's view while it sleeps and wakes it in the frame it must act;
+    /// null: the tile looks every frame. Only a spawner created before the tile (whose update runs
+    /// first) may take this role; a grown neighbour inherits it.
+    Engine::Ref<GameSpawner> growthWatch;
 
     /// "Layer_" and the two digits of the tile's name ("E01_L03_Hills" gives "Layer_03").
     const std::string& LayerName() const { return layerName_; }
@@ -71,19 +78,42 @@ public:
     void OnCreate() override;
     /// Decides whether the tile grows and finds its camera.
     void OnStart() override;
+    /// Leaves the growth watch.
+    void OnDestroy() override;
     /// Grows neighbours near the view and hides route elements far from it; a tile that will do
-    /// neither again (it does not grow, or it is scenery with both neighbours) stops being called.
+    /// neither again (it does not grow, or it is scenery with both neighbours) stops being called,
+    /// and one with a live growthWatch sleeps until the watch finds it must act.
     void OnUpdate() override;
 
 private:
     static std::string LayerNameOf(const std::string& objectName);
     // The tile's world x, read again only when its pose (or an ancestor's) has changed.
     float WorldX();
+    // The view thresholds, shared by the update and the watch so that both decide alike.
+    bool ViewNearsRightEdge(float c, float h, float x) const;
+    bool ViewNearsLeftEdge(float c, float h, float x) const;
+    bool ViewFarAway(float c, float h, float x) const;
+    // Sleeps under the growth watch when the view stands clear of every threshold; else stays awake.
+    void SleepUnderWatch(float c, float h, float x);
+    void LeaveWatch();
+
+    // Wakes the sleeping tile when it or an ancestor moves, so that it measures its thresholds again
+    // in the same frame. It only lists the tile's update hook again: no hierarchy change, no pose read.
+    class MoveWake : public Engine::PoseObserver {
+    public:
+        explicit MoveWake(TilingSystem& tile) : tile_(tile) {}
+        void OnPoseInvalidated(Engine::Transform&) override;
+
+    private:
+        TilingSystem& tile_;
+    };
 
     std::string layerName_;
     float worldX_ = 0.0f;
     std::uint64_t worldXVersion_ = 0;
     bool worldXKnown_ = false;
+    bool watched_ = false;
+    MoveWake moveWake_{*this};
 };
 
 }  // namespace Tamberlo

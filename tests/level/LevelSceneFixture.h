@@ -186,6 +186,9 @@ public:
         return registry;
     }
 
+    /// The layer cameras made by CreateLayerCameras, layer 0 first.
+    const std::vector<Engine::Camera*>& LayerCameras() const { return layerCameras_; }
+
     /// Moves every layer camera to world x.
     void MoveCameras(float x) {
         for (Engine::Camera* camera : layerCameras_) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -408,6 +410,121 @@ TEST_F(TilingSystemTest, MissingControllerOrCameraRegistryStopsGrowthWithAWarnin
         EXPECT_EQ(scene.Anchor(1).childCount(), 1) << c.warning;
         EXPECT_TRUE(scene.test().log().Contains(LogLevel::Warning, c.warning));
     }
+}
+
+// Every tile of the four growing layers after each frame of a drive: order, place, neighbours and
+// whether its elements show.
+std::string TilesNow(LevelSceneFixture& scene) {
+    std::ostringstream out;
+    for (int layer : {0, 1, 2, 3}) {
+        auto tiles = LevelSceneFixture::TilesUnder(scene.Anchor(layer));
+        std::sort(tiles.begin(), tiles.end(), [](auto* a, auto* b) { return a->tileOrder < b->tileOrder; });
+        out << "L" << layer << ":";
+        for (TilingSystem* t : tiles)
+            out << " " << t->tileOrder << "@" << t->transform().position().x << (t->hasLeftTile ? "<" : "")
+                << (t->hasRightTile ? ">" : "") << (Active(*t, "Deco") ? "" : "h");
+        out << ";";
+    }
+    return out.str();
+}
+
+struct Drive {
+    std::vector<std::string> frames;
+    int sleepingRouteTileFrames = 0;
+};
+
+// A drive that crosses thresholds in every way the view and the tiles can move: panning both ways,
+// a jump back, the view widening and changing shape, the route and a scenery layer moving under it,
+// and other code showing a far tile's elements. With watching off, the spawner is disabled after
+// laying out the level, so every tile looks for itself each frame, as tiles without a watch do.
+Drive DriveOverTheRoute(bool watching) {
+    LevelSceneFixture scene;
+    EpisodeSpawnData& e01 = scene.AddEpisode(GameEpisode::E01);
+    const struct {
+        const char* name;
+        float width, startY, endY;
+    } routes[] = {{"E01_L01_Flat", 20.0f, 0.0f, 0.0f}, {"E01_L01_Up", 16.0f, 0.5f, 2.5f}, {"E01_L01_Down", 24.0f, 1.0f, -1.0f}};
+    std::vector<std::string> chain;
+    for (const auto& r : routes) {
+        TestTile tile;
+        tile.name = r.name;
+        tile.width = r.width;
+        tile.startY = r.startY;
+        tile.endY = r.endY;
+        tile.ground = true;
+        e01.tileRoutesLayer01.push_back(scene.MakeTile(tile));
+    }
+    for (int i = 0; i < 30; ++i) chain.push_back(routes[i % 3].name);
+    scene.SetChain(chain);
+    e01.prefabsLayer00 = {scene.MakeTile("E01_L00_Bush", 7.0f), scene.MakeTile("E01_L00_Tree", 11.0f)};
+    e01.prefabsLayer02 = {scene.MakeTile("E01_L02_Hills", 10.0f)};
+    e01.prefabsLayer03 = {scene.MakeTile("E01_L03_Far", 13.0f)};
+    scene.CreateGameController(RouteGenerationMode::ROUTE_GENERATE_NEXT_TILE);
+    scene.CreateLayerCameras();
+    GameSpawner& spawner = scene.CreateSpawner([](GameSpawner& s) { s.spawnLayer5OnStart = false; });
+    scene.test().Step();
+    if (!watching)
+        spawner.SetEnabled(false);
+
+    Drive drive;
+    auto frame = [&] {
+        scene.test().Step();
+        drive.frames.push_back(TilesNow(scene));
+        for (TilingSystem* t : LevelSceneFixture::TilesUnder(scene.Anchor(1)))
+            drive.sleepingRouteTileFrames += (t->sleepingHooks() & Engine::Behaviour::kUpdateHook) ? 1 : 0;
+    };
+    auto shape = [&](float size, float aspect) {
+        for (Engine::Camera* camera : scene.LayerCameras()) {
+            camera->SetOrthographicSize(size);
+            camera->SetAspect(aspect);
+        }
+    };
+    for (float x = 0.0f; x < 160.0f; x += 0.75f) {
+        scene.MoveCameras(x);
+        frame();
+    }
+    scene.MoveCameras(-20.0f);
+    frame();
+    frame();
+    shape(11.0f, 2.0f);
+    frame();
+    shape(11.0f, 3.5f);
+    frame();
+    shape(5.0f, 2.0f);
+    frame();
+    scene.Anchor(1).SetPosition({70.0f, 0.0f, 0.0f});
+    frame();
+    frame();
+    scene.Anchor(1).SetPosition({0.0f, 0.0f, 0.0f});
+    scene.Anchor(2).SetPosition({-45.0f, 0.0f, 0.0f});
+    frame();
+    for (TilingSystem* t : LevelSceneFixture::TilesUnder(scene.Anchor(1)))
+        if (t->elementsHidden) {
+            t->ShowTileElements();
+            break;
+        }
+    frame();
+    for (float x = -20.0f; x < 300.0f; x += 2.5f) {
+        scene.MoveCameras(x);
+        frame();
+    }
+    for (float x = 300.0f; x > -60.0f; x -= 4.0f) {
+        scene.MoveCameras(x);
+        frame();
+    }
+    return drive;
+}
+
+TEST_F(TilingSystemTest, WatchedTilesGrowAndHideInTheSameFramesAsTilesThatLookEveryFrame) {
+    const Drive watched = DriveOverTheRoute(true);
+    const Drive looking = DriveOverTheRoute(false);
+    ASSERT_EQ(watched.frames.size(), looking.frames.size());
+    for (std::size_t i = 0; i < watched.frames.size(); ++i)
+        ASSERT_EQ(watched.frames[i], looking.frames[i]) << "frame " << i;
+    EXPECT_GT(watched.sleepingRouteTileFrames, static_cast<int>(watched.frames.size()))
+        << "route tiles sleep while the view is clear of their thresholds";
+    EXPECT_EQ(looking.sleepingRouteTileFrames, 0) << "without a watch a growing route tile looks every frame";
+    EXPECT_NE(watched.frames.front(), watched.frames.back()) << "the drive grows and hides tiles";
 }
 
 TEST_F(TilingSystemTest, CustomObjectsHideExceptDebrisAndShowAgain) {

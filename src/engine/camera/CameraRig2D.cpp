@@ -137,14 +137,16 @@ void CameraRig2D::DropGoneTargets() {
     });
 }
 
-bool CameraRig2D::Focus(glm::vec2& focus, glm::bvec2& defined) const {
+bool CameraRig2D::Focus(glm::vec2& focus, glm::bvec2& defined, bool justMeasured) const {
     glm::vec2 weighted(0.0f);
     glm::vec2 weights(0.0f);
     for (const auto& target : targets_) {
         const Transform* followed = target->targetTransform();
         if (!followed)
             continue;
-        const glm::vec2 point = glm::vec2(followed->position()) + target->offset();
+        // Right after MeasureSpeed each followed position is the one it kept: nothing has moved since.
+        const glm::vec2 position = justMeasured ? target->lastPosition_ : glm::vec2(followed->position());
+        const glm::vec2 point = position + target->offset();
         const glm::vec2 w(target->horizontalInfluence(), target->verticalInfluence());
         weighted += w * point;
         weights += w;
@@ -229,7 +231,7 @@ void CameraRig2D::OnLateUpdate() {
 
     glm::vec2 focus;
     glm::bvec2 defined;
-    if (!Focus(focus, defined))
+    if (!Focus(focus, defined, true))
         return;
     if (centerOnStart_ && !centered_) {
         CenterOnTargets();

@@ -91,7 +91,9 @@ public:
 
 private:
     void DropGoneTargets();
-    bool Focus(glm::vec2& focus, glm::bvec2& defined) const;
+    /// The weighted focus of the targets, world units; justMeasured takes the positions MeasureSpeed
+    /// has just kept instead of reading the transforms again.
+    bool Focus(glm::vec2& focus, glm::bvec2& defined, bool justMeasured = false) const;
     void MeasureSpeed(float deltaSeconds);
     Camera* FindCamera();
     void EnsureBaseSize(Camera* camera);

@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 
 namespace Tamberlo::Engine {
 
@@ -20,12 +21,14 @@ void ParallaxFollower::OnStart() {
 void ParallaxFollower::OnLateUpdate() {
     if (!target || !anchored_) return;
     const glm::vec3 targetPosition = target->transform().position();
-    glm::vec3 own = transform().position();
-    own.x = startX_ + (targetPosition.x - targetStartX_) * factor;
-    own.y = startY_ + (targetPosition.y - targetStartY_) * verticalFactor;
+    Transform& own = transform();
+    const glm::vec3 current = own.position();
+    glm::vec3 wanted = current;
+    wanted.x = startX_ + (targetPosition.x - targetStartX_) * factor;
+    wanted.y = startY_ + (targetPosition.y - targetStartY_) * verticalFactor;
     // A camera that stands still keeps its cached pose and that of everything it carries.
-    if (own != transform().position())
-        transform().SetPosition(own);
+    if (wanted != current)
+        own.SetPosition(wanted);
     if (Camera* camera = OwnCamera()) {
         camera->SetOrthographicSize(target->orthographicSize());
         camera->SetAspect(target->aspect());

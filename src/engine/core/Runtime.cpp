@@ -29,6 +29,8 @@ constexpr double kDueTolerance = 1e-6;
 constexpr int kMaximumDestroyRounds = 16;
 // Hooks that keep adding objects to a scene being torn down get this many rounds.
 constexpr int kMaximumTeardownRounds = 8;
+// Bytes the cache fetches together; a behaviour's flags lie past its first 64 bytes.
+constexpr std::size_t kCacheLine = 64;
 
 std::string Demangle(const char* mangled) {
     int status = 0;
@@ -113,9 +115,19 @@ void Runtime::ForEachInHookList(int list, Fn&& fn) {
     // The cursor lives in the pass record, so that hooks woken while it runs can move it.
     HookPass pass{list, 0, behaviours.size(), behaviours_.size()};
     hookPasses_.push_back(&pass);
-    while (pass.next < pass.end)
-        if (Behaviour* b = behaviours[pass.next++])
+    while (pass.next < pass.end) {
+        Behaviour* b = behaviours[pass.next++];
+        // The flags tested and the virtual table read before each call are the pass's own cost, and
+        // they miss the cache more often than not: the next behaviour is fetched while this one runs.
+        // A fetch of an entry a hook then removes is harmless: nothing is read through it.
+        if (pass.next < pass.end)
+            if (const Behaviour* following = behaviours[pass.next]) {
+                __builtin_prefetch(following);
+                __builtin_prefetch(reinterpret_cast<const char*>(following) + kCacheLine);
+            }
+        if (b)
             fn(*b);
+    }
     hookPasses_.pop_back();
     --iterationDepth_;
     if (iterationDepth_ == 0 && behavioursNeedCompaction_)
@@ -255,10 +267,9 @@ GameObject& Runtime::Instantiate(const Prefab& prefab, Scene& scene) {
 
 GameObject& Runtime::InstantiateIn(const Prefab& prefab, Scene& scene, Transform* parent,
                                    const glm::vec3* position, const glm::quat* rotation) {
-    const std::string rootName = prefab.name() + "(Clone)";
     Ref<GameObject> parentObject(parent ? &parent->gameObject() : nullptr);
     ++buildDepth_;
-    GameObject& root = scene.CreateGameObject(rootName);
+    GameObject& root = scene.CreateGameObject(prefab.name() + "(Clone)");
     Ref<GameObject> rootRef(&root);
     try {
         prefab.Build(root);
@@ -294,24 +305,47 @@ void Runtime::RecordBuiltObject(GameObject& object) {
 }
 
 void Runtime::FinishBuild() {
-    std::vector<Ref<GameObject>> built = std::move(builtObjects_);
-    builtObjects_.clear();
+    // The list is swapped for a spare, so both keep their buffers: a template built in every few
+    // frames allocates nothing here, and the hooks run below may build templates of their own.
+    std::vector<Ref<GameObject>> built = TakeSpareSubtree();
+    built.swap(builtObjects_);
     // Activate from the topmost new objects down, so parents see OnCreate before their children.
-    std::vector<Ref<GameObject>> tops;
-    for (auto& ref : built) {
-        GameObject* object = ref.get();
+    // The tops move to the front in creation order; the others only lose their flag.
+    std::size_t tops = 0;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        const GameObject* object = built[i].get();
         if (!object)
             continue;
         const Transform* parent = object->transform_.parent_;
-        if (!parent || !parent->owner_->building_)
-            tops.push_back(ref);
+        if (!parent || !parent->owner_->building_) {
+            if (i != tops)
+                std::swap(built[tops], built[i]);
+            ++tops;
+        }
     }
     for (auto& ref : built)
         if (GameObject* object = ref.get())
             object->building_ = false;
-    for (auto& ref : tops)
-        if (GameObject* object = ref.get())
+    // Objects became ready to run hooks: readers of HooksReady keyed on the version look again.
+    ++hierarchyVersion_;
+    for (std::size_t i = 0; i < tops; ++i)
+        if (GameObject* object = built[i].get())
             RefreshSubtree(*object);
+    GiveBackSubtree(std::move(built));
+}
+
+std::vector<Ref<GameObject>> Runtime::TakeSpareSubtree() {
+    std::vector<Ref<GameObject>> list;
+    if (!spareSubtrees_.empty()) {
+        list = std::move(spareSubtrees_.back());
+        spareSubtrees_.pop_back();
+    }
+    return list;
+}
+
+void Runtime::GiveBackSubtree(std::vector<Ref<GameObject>> list) {
+    list.clear();
+    spareSubtrees_.push_back(std::move(list));
 }
 
 void Runtime::Destroy(GameObject& object, float delaySeconds) {
@@ -445,20 +479,25 @@ void Runtime::DestroyObjectNow(GameObject& top) {
         return;
     ++hierarchyVersion_;
     Ref<GameObject> topRef(&top);
-    std::vector<Ref<GameObject>> subtree;
+    // From the spares, as the hooks below may destroy other objects meanwhile.
+    std::vector<Ref<GameObject>> subtree = TakeSpareSubtree();
     CollectSubtree(top, subtree);
     MarkDestroying(subtree);
     RunDestroyHooks(subtree);
-    if (!topRef)
+    if (!topRef) {
+        GiveBackSubtree(std::move(subtree));
         return;
+    }
 
     // Hooks may have moved live objects under the dying tree; they go with it.
     subtree.clear();
     CollectSubtree(top, subtree);
     MarkDestroying(subtree);
     RunDestroyHooks(subtree);
-    if (!topRef)
+    if (!topRef) {
+        GiveBackSubtree(std::move(subtree));
         return;
+    }
 
     ++hierarchyVersion_;
     Transform& t = top.transform_;
@@ -474,6 +513,10 @@ void Runtime::DestroyObjectNow(GameObject& top) {
     subtree.clear();
     CollectSubtree(top, subtree);
     std::vector<std::unique_ptr<GameObject>> doomed;
+    if (!spareDoomed_.empty()) {
+        doomed = std::move(spareDoomed_.back());
+        spareDoomed_.pop_back();
+    }
     doomed.reserve(subtree.size());
     for (const auto& ref : subtree) {
         GameObject* object = ref.get();
@@ -485,7 +528,11 @@ void Runtime::DestroyObjectNow(GameObject& top) {
         object->ExpireLifeToken();
         doomed.push_back(object->scene_->ReleaseObject(*object));
     }
+    GiveBackSubtree(std::move(subtree));
+    // Freed in the order collected, top first.
+    for (auto& object : doomed) object.reset();
     doomed.clear();
+    spareDoomed_.push_back(std::move(doomed));
 }
 
 void Runtime::DestroyComponentNow(Component& component) {
@@ -554,6 +601,7 @@ void Runtime::DontDestroyOnLoad(GameObject& object) {
     const bool wasReady = object.HooksReady();
     object.scene_->RemoveRoot(object.transform_);
     MoveSubtreeToScene(object, target);
+    ++hierarchyVersion_;
     target.InsertRoot(object.transform_, target.roots_.size());
     if (wasReady != object.HooksReady())
         RefreshSubtree(object);
@@ -792,7 +840,10 @@ void Runtime::UpdateBehaviourState(Behaviour& b, bool ready) {
 
 void Runtime::RefreshObject(GameObject& object) {
     // The behaviours are those the object has when the refresh begins (hooks may add more); the
-    // list comes from the spares, as a hook may refresh another object meanwhile.
+    // list comes from the spares, as a hook may refresh another object meanwhile. Whether the
+    // object is ready for hooks walks up to its root; only what moves the hierarchy version changes
+    // the answer (activation, re-parenting, destroys, builds ending, scenes loading or unloading),
+    // so it is read again only after a hook has moved it.
     std::vector<Ref<Behaviour>> snapshot;
     if (!spareSnapshots_.empty()) {
         snapshot = std::move(spareSnapshots_.back());
@@ -803,6 +854,8 @@ void Runtime::RefreshObject(GameObject& object) {
             snapshot.emplace_back(behaviour);
     if (!snapshot.empty()) {
         Ref<GameObject> objectRef(&object);
+        std::uint64_t readyAt = hierarchyVersion_;
+        bool ready = object.HooksReady();
         for (auto& ref : snapshot) {
             if (!objectRef)
                 break;
@@ -811,7 +864,11 @@ void Runtime::RefreshObject(GameObject& object) {
                 continue;
             if (b->routineCount_ > 0 && !object.activeInHierarchy())
                 routines_->StopAll(*b);
-            UpdateBehaviourState(*b, object.HooksReady());
+            if (readyAt != hierarchyVersion_) {
+                readyAt = hierarchyVersion_;
+                ready = object.HooksReady();
+            }
+            UpdateBehaviourState(*b, ready);
         }
     }
     snapshot.clear();
@@ -821,17 +878,12 @@ void Runtime::RefreshObject(GameObject& object) {
 void Runtime::RefreshSubtree(GameObject& top) {
     // Every SetActive comes here (each pool take and return): the list is taken from the spares and
     // given back, and a hook that activates something else meanwhile takes a list of its own.
-    std::vector<Ref<GameObject>> subtree;
-    if (!spareSubtrees_.empty()) {
-        subtree = std::move(spareSubtrees_.back());
-        spareSubtrees_.pop_back();
-    }
+    std::vector<Ref<GameObject>> subtree = TakeSpareSubtree();
     CollectSubtree(top, subtree);
     for (auto& ref : subtree)
         if (GameObject* object = ref.get())
             RefreshObject(*object);
-    subtree.clear();
-    spareSubtrees_.push_back(std::move(subtree));
+    GiveBackSubtree(std::move(subtree));
 }
 
 }  // namespace Tamberlo::Engine

@@ -123,8 +123,9 @@ public:
     const std::vector<Behaviour*>& BehavioursWithHook(std::uint8_t hook) const;
 
     /// Changes whenever an object is re-parented, reordered among its siblings, activated or
-    /// deactivated, destroyed, or gains or loses a component, and on MarkHierarchyChanged: caches of
-    /// what the hierarchy holds (interface rects, layouts, colour receivers) are valid while it stays.
+    /// deactivated, destroyed, or gains or loses a component, when a template build ends or a scene
+    /// loads or unloads, and on MarkHierarchyChanged: caches of what the hierarchy holds (interface
+    /// rects, layouts, colour receivers, whether an object is ready for hooks) are valid while it stays.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     /// Changes hierarchyVersion, for components whose own fields such caches read.
     void MarkHierarchyChanged() { ++hierarchyVersion_; }
@@ -242,6 +243,12 @@ private:
     std::vector<Ref<Behaviour>> startBatch_;  ///< reused each frame
     /// Lists of a subtree being refreshed, kept for reuse; hooks may refresh another meanwhile.
     std::vector<std::vector<Ref<GameObject>>> spareSubtrees_;
+    /// Objects being freed by a destroy, kept for reuse in the same way.
+    std::vector<std::vector<std::unique_ptr<GameObject>>> spareDoomed_;
+    /// A list from spareSubtrees_ (empty), or a new one.
+    std::vector<Ref<GameObject>> TakeSpareSubtree();
+    /// Empties a list and keeps it in spareSubtrees_.
+    void GiveBackSubtree(std::vector<Ref<GameObject>> list);
     /// Behaviour lists of an object being refreshed, kept for reuse in the same way.
     std::vector<std::vector<Ref<Behaviour>>> spareSnapshots_;
     bool behavioursNeedCompaction_ = false;

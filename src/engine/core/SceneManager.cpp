@@ -128,6 +128,7 @@ void SceneManager::Load(Pending& request) {
         return;
     }
     scene.isLoaded_ = true;
+    ++runtime_.hierarchyVersion_;
     scenes_.push_back(std::move(owned));
     std::vector<Ref<GameObject>> roots;
     for (Transform* root : scene.roots_) roots.emplace_back(&root->gameObject());
@@ -145,6 +146,7 @@ void SceneManager::Unload(Pending& request) {
         return;
     }
     scene->isLoaded_ = false;
+    ++runtime_.hierarchyVersion_;
     if (active_ == scene) {
         // Objects created by the unload's own hooks go to the scene that takes over.
         active_ = nullptr;
@@ -166,6 +168,7 @@ void SceneManager::UnloadAll() {
     active_ = nullptr;
     for (std::size_t i = scenes_.size(); i-- > 0;) {
         scenes_[i]->isLoaded_ = false;
+        ++runtime_.hierarchyVersion_;
         runtime_.DestroySceneContents(*scenes_[i]);
     }
     // The persistent scene object stays so that persistentScene() remains valid during shutdown.

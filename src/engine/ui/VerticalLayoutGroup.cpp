@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tamberlo::Engine {
@@ -26,9 +27,15 @@ bool VerticalLayoutGroup::SameAsPlaced(const Placed& placed, const Transform& ch
     // A child without a rect transform may have been given one.
     if (!rect || rect->destroyRequested())
         return false;
-    return rect->anchorMin() == placed.anchorMin && rect->anchorMax() == placed.anchorMax &&
-           rect->pivot() == placed.pivot && rect->sizeDelta() == placed.sizeDelta &&
-           rect->anchoredPosition() == placed.anchoredPosition && rect->rect().size() == placed.size;
+    if (!(rect->anchorMin() == placed.anchorMin && rect->anchorMax() == placed.anchorMax &&
+          rect->pivot() == placed.pivot && rect->sizeDelta() == placed.sizeDelta &&
+          rect->anchoredPosition() == placed.anchoredPosition))
+        return false;
+    // Called once the group's rect is known to be the one laid out in: the child's size follows
+    // from it and the fields above, unless a canvas on the child may span the whole screen instead.
+    if (!placed.hasCanvas && child.gameObject().componentsVersion() == placed.componentsVersion)
+        return true;
+    return rect->rect().size() == placed.size;
 }
 
 bool VerticalLayoutGroup::NeedsLayout() const {
@@ -50,7 +57,7 @@ void VerticalLayoutGroup::RecordPlacement() {
     placed_.clear();
     for (const Transform* child : transform().children()) {
         GameObject& object = child->gameObject();
-        Placed placed{child, nullptr, object.activeSelf(), {}, {}, {}, {}, {}, {}};
+        Placed placed{child, nullptr, object.activeSelf(), {}, {}, {}, {}, {}, {}, 0, false};
         if (placed.active) {
             if (RectTransform* rect = object.GetComponent<RectTransform>()) {
                 placed.rect = rect;
@@ -60,6 +67,8 @@ void VerticalLayoutGroup::RecordPlacement() {
                 placed.sizeDelta = rect->sizeDelta();
                 placed.anchoredPosition = rect->anchoredPosition();
                 placed.size = rect->rect().size();
+                placed.componentsVersion = object.componentsVersion();
+                placed.hasCanvas = object.GetComponent<Canvas>() != nullptr;
             }
         }
         placed_.push_back(std::move(placed));

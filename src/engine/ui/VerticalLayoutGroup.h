@@ -70,9 +70,13 @@ private:
         glm::vec2 sizeDelta;
         glm::vec2 anchoredPosition;
         glm::vec2 size;  ///< the child's rect size
+        std::uint64_t componentsVersion;  ///< the child object's componentsVersion() then
+        bool hasCanvas;  ///< a canvas on the child, which may make its rect the whole canvas
     };
     /// True when a layout now could place something differently from the last one.
     bool NeedsLayout() const;
+    /// True when a child is as the last layout left it; only asked once the group's rect is the one
+    /// laid out in, so a child whose rect fields and components are as placed has its placed size.
     static bool SameAsPlaced(const Placed& placed, const Transform& child);
     void RecordPlacement();
 

@@ -293,6 +293,125 @@ TEST(RuntimeInstantiateTest, PlacesUnderTheParentAtAWorldPose) {
     EXPECT_NEAR(placed.transform().angleZ(), 30.0f, 1e-3f);
 }
 
+// A hook of one behaviour changes whether its object can run hooks; the behaviours after it on the
+// same object must see the change, whether the object goes live by a template build or SetActive.
+struct ReadinessChangeCase {
+    const char* name;
+    bool byActivation;  ///< false: the object is part of a template being built
+    /// Run in the first behaviour's OnEnable, with the object, its parent and two holders.
+    void (*change)(GameObject& object, GameObject& parent, GameObject& activeHolder, GameObject& inactiveHolder);
+    bool secondGoesLive;
+};
+
+class RuntimeReadinessTest : public ::testing::TestWithParam<ReadinessChangeCase> {};
+
+TEST_P(RuntimeReadinessTest, LaterBehavioursOfTheObjectSeeTheChange) {
+    const ReadinessChangeCase& c = GetParam();
+    HookJournal j;
+    TestRuntime t;
+    GameObject& activeHolder = t.CreateObject("ActiveHolder");
+    GameObject& inactiveHolder = t.CreateObject("InactiveHolder");
+    inactiveHolder.SetActive(false);
+    GameObject* object = nullptr;
+    GameObject* parent = nullptr;
+    const auto fill = [&](GameObject& p, GameObject& o) {
+        parent = &p;
+        object = &o;
+        o.AddComponent<HookRecorder>(j, "first").onEnable = [&](HookRecorder&) {
+            c.change(*object, *parent, activeHolder, inactiveHolder);
+        };
+        o.AddComponent<HookRecorder>(j, "second");
+    };
+    if (c.byActivation) {
+        GameObject& p = t.CreateObject("Parent");
+        GameObject& o = AddChild(p, "Object");
+        o.SetActive(false);
+        fill(p, o);
+        o.SetActive(true);
+    } else {
+        t.runtime().Instantiate(Prefab("Thing", [&](GameObject& root) { fill(root, AddChild(root, "Object")); }));
+    }
+    ASSERT_NE(object, nullptr);
+    auto* second = object->GetComponents<HookRecorder>().at(1);
+    EXPECT_EQ(second->live(), c.secondGoesLive);
+    EXPECT_EQ(second->created(), c.secondGoesLive) << "OnCreate waits until the object is ready again";
+    const auto enables = j.Only("Enable");
+    EXPECT_EQ(std::count(enables.begin(), enables.end(), "second:Enable"), c.secondGoesLive ? 1 : 0);
+    EXPECT_EQ(t.log().Count(LogLevel::Error), 0) << t.Errors();
+
+    // Once the object is ready again, the behaviour that was held back goes live.
+    if (!c.secondGoesLive) {
+        object->GetComponents<HookRecorder>().at(0)->onEnable = nullptr;
+        object->SetActive(true);
+        parent->SetActive(true);
+        object->transform().SetParent(&activeHolder.transform(), false);
+        EXPECT_TRUE(second->live());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RuntimeReadinessTest,
+    ::testing::Values(
+        ReadinessChangeCase{"BuiltObjectDeactivatesItself", false,
+                            [](GameObject& o, GameObject&, GameObject&, GameObject&) { o.SetActive(false); }, false},
+        ReadinessChangeCase{"BuiltObjectDeactivatesItsParent", false,
+                            [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.SetActive(false); }, false},
+        ReadinessChangeCase{"BuiltObjectMovesUnderAnInactiveHolder", false,
+                            [](GameObject& o, GameObject&, GameObject&, GameObject& off) {
+                                o.transform().SetParent(&off.transform(), false);
+                            },
+                            false},
+        ReadinessChangeCase{"BuiltObjectMovesUnderAnActiveHolder", false,
+                            [](GameObject& o, GameObject&, GameObject& on, GameObject&) {
+                                o.transform().SetParent(&on.transform(), false);
+                            },
+                            true},
+        ReadinessChangeCase{"ActivatedObjectDeactivatesItself", true,
+                            [](GameObject& o, GameObject&, GameObject&, GameObject&) { o.SetActive(false); }, false},
+        ReadinessChangeCase{"ActivatedObjectDeactivatesItsParent", true,
+                            [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.SetActive(false); }, false},
+        ReadinessChangeCase{"ActivatedObjectMovesUnderAnInactiveHolder", true,
+                            [](GameObject& o, GameObject&, GameObject&, GameObject& off) {
+                                o.transform().SetParent(&off.transform(), false);
+                            },
+                            false},
+        ReadinessChangeCase{"ActivatedObjectMovesUnderAnActiveHolder", true,
+                            [](GameObject& o, GameObject&, GameObject& on, GameObject&) {
+                                o.transform().SetParent(&on.transform(), false);
+                            },
+                            true}),
+    [](const ::testing::TestParamInfo<ReadinessChangeCase>& info) { return std::string(info.param.name); });
+
+TEST(RuntimeInstantiateTest, HookThatBuildsAnotherTemplateWhileOneActivates) {
+    HookJournal j;
+    TestRuntime t;
+    Prefab spark("Spark", [&](GameObject& root) {
+        root.AddComponent<HookRecorder>(j, "spark");
+        AddChild(root, "Glow").AddComponent<HookRecorder>(j, "glow");
+    });
+    GameObject* sparkHolder = nullptr;
+    Prefab car("Car", [&](GameObject& root) {
+        root.AddComponent<HookRecorder>(j, "car").onEnable = [&](HookRecorder& car) {
+            sparkHolder = &t.runtime().Instantiate(spark, &car.transform());
+        };
+        AddChild(root, "Wheel").AddComponent<HookRecorder>(j, "wheel");
+        // A second new object at the scene root: its own top, activated after the first.
+        root.scene().CreateGameObject("Trailer").AddComponent<HookRecorder>(j, "trailer");
+    });
+    for (int round = 0; round < 2; ++round) {
+        j.Clear();
+        GameObject& built = t.runtime().Instantiate(car);
+        EXPECT_EQ(j.entries(), (std::vector<std::string>{"car:Create", "car:Enable", "spark:Create", "spark:Enable",
+                                                         "glow:Create", "glow:Enable", "wheel:Create", "wheel:Enable",
+                                                         "trailer:Create", "trailer:Enable"}))
+            << "round " << round;
+        ASSERT_NE(sparkHolder, nullptr);
+        EXPECT_EQ(sparkHolder->transform().parent(), &built.transform());
+        // A later build starts from a clean list: nothing of this one is activated again.
+        t.runtime().DestroyImmediate(built);
+    }
+}
+
 TEST(RuntimeInstantiateTest, BuilderExceptionLeavesNothingBehind) {
     TestRuntime t;
     Prefab broken("Broken", [&](GameObject& root) {

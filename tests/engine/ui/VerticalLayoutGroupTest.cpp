@@ -147,5 +147,37 @@ TEST_F(VerticalLayoutGroupTest, OnlyItsOwnInputsStartALayout) {
     }
 }
 
+// A child's size is taken as placed while its rect fields, its components and the group's rect
+// stay; a canvas given to a child of a group outside any canvas spans the whole screen instead.
+TEST_F(VerticalLayoutGroupTest, AChildThatBecomesARootCanvasIsLaidOutAgain) {
+    GameObject& loose = t.CreateObject("Loose");
+    RectTransform::Of(loose).SetSizeDelta({400, 600});
+    auto& group = loose.AddComponent<VerticalLayoutGroup>();
+    GameObject& item = Box(loose, "Item", 0, 0, 100, 40);
+    Step();
+    ASSERT_EQ(RectTransform::Of(item).rect().size(), glm::vec2(100, 40));
+
+    const std::uint64_t passes = group.layoutPasses();
+    item.AddComponent<Canvas>();
+    Step();
+    EXPECT_NE(group.layoutPasses(), passes);
+    const glm::vec2 screen = RectTransform::Of(item).rect().size();
+    EXPECT_GT(screen.x, 100.0f) << "the item is now the whole canvas";
+    EXPECT_EQ(RectTransform::Of(item).sizeDelta(), screen) << "and is placed at that size";
+
+    // Settled: nothing changes, so nothing is laid out, however the hierarchy moves.
+    Step();
+    const std::uint64_t settled = group.layoutPasses();
+    t.runtime().MarkHierarchyChanged();
+    Step();
+    EXPECT_EQ(group.layoutPasses(), settled);
+
+    // A taller screen makes the item taller though neither its fields nor its components changed.
+    input.SetScreenSize({1920, 1200});
+    Step();
+    EXPECT_NE(group.layoutPasses(), settled);
+    EXPECT_EQ(RectTransform::Of(item).sizeDelta(), glm::vec2(1920, 1200));
+}
+
 }  // namespace
 }  // namespace Tamberlo::Engine::UiTesting

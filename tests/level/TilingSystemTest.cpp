@@ -24,27 +24,32 @@ bool Active(TilingSystem& tile, const char* child) {
     return tile.transform().Find(child)->gameObject().activeSelf();
 }
 
+// Route tiles of varied widths and end heights.
+constexpr struct {
+    const char* name;
+    float width, startY, endY;
+} kRoutes[] = {{"E01_L01_Flat", 20.0f, 0.0f, 0.0f}, {"E01_L01_Up", 16.0f, 0.5f, 2.5f}, {"E01_L01_Down", 24.0f, 1.0f, -1.0f}};
+
+// Adds the tiles of kRoutes to the episode's route layer, each with a ground chain and these sets.
+void AddRouteTiles(LevelSceneFixture& scene, EpisodeSpawnData& episode, const std::vector<std::string>& sets) {
+    for (const auto& r : kRoutes) {
+        TestTile tile;
+        tile.name = r.name;
+        tile.width = r.width;
+        tile.startY = r.startY;
+        tile.endY = r.endY;
+        tile.sets = sets;
+        tile.ground = true;
+        episode.tileRoutesLayer01.push_back(scene.MakeTile(tile));
+    }
+}
+
 // Route tiles of varied widths and end heights, all with a ground chain.
 class TilingSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         EpisodeSpawnData& e01 = scene_.AddEpisode(GameEpisode::E01);
-        const struct {
-            const char* name;
-            float width, startY, endY;
-        } routes[] = {{"E01_L01_Flat", 20.0f, 0.0f, 0.0f},
-                      {"E01_L01_Up", 16.0f, 0.5f, 2.5f},
-                      {"E01_L01_Down", 24.0f, 1.0f, -1.0f}};
-        for (const auto& r : routes) {
-            TestTile tile;
-            tile.name = r.name;
-            tile.width = r.width;
-            tile.startY = r.startY;
-            tile.endY = r.endY;
-            tile.sets = {"Kicker", "Rocks"};
-            tile.ground = true;
-            e01.tileRoutesLayer01.push_back(scene_.MakeTile(tile));
-        }
+        AddRouteTiles(scene_, e01, {"Kicker", "Rocks"});
         e01.prefabsLayer02 = {scene_.MakeTile("E01_L02_Hills", 10.0f)};
     }
 
@@ -440,21 +445,9 @@ struct Drive {
 Drive DriveOverTheRoute(bool watching) {
     LevelSceneFixture scene;
     EpisodeSpawnData& e01 = scene.AddEpisode(GameEpisode::E01);
-    const struct {
-        const char* name;
-        float width, startY, endY;
-    } routes[] = {{"E01_L01_Flat", 20.0f, 0.0f, 0.0f}, {"E01_L01_Up", 16.0f, 0.5f, 2.5f}, {"E01_L01_Down", 24.0f, 1.0f, -1.0f}};
+    AddRouteTiles(scene, e01, {});
     std::vector<std::string> chain;
-    for (const auto& r : routes) {
-        TestTile tile;
-        tile.name = r.name;
-        tile.width = r.width;
-        tile.startY = r.startY;
-        tile.endY = r.endY;
-        tile.ground = true;
-        e01.tileRoutesLayer01.push_back(scene.MakeTile(tile));
-    }
-    for (int i = 0; i < 30; ++i) chain.push_back(routes[i % 3].name);
+    for (int i = 0; i < 30; ++i) chain.push_back(kRoutes[i % 3].name);
     scene.SetChain(chain);
     e01.prefabsLayer00 = {scene.MakeTile("E01_L00_Bush", 7.0f), scene.MakeTile("E01_L00_Tree", 11.0f)};
     e01.prefabsLayer02 = {scene.MakeTile("E01_L02_Hills", 10.0f)};

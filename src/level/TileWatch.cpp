@@ -11,6 +11,14 @@ namespace Tamberlo {
 
 namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Narrows shared to the part it has in common with band.
+void Narrow(TileWatch::Band& shared, const TileWatch::Band& band) {
+    shared.rightLow = std::max(shared.rightLow, band.rightLow);
+    shared.rightHigh = std::min(shared.rightHigh, band.rightHigh);
+    shared.leftLow = std::max(shared.leftLow, band.leftLow);
+    shared.leftHigh = std::min(shared.leftHigh, band.leftHigh);
+}
 }  // namespace
 
 void TileWatch::Watch(TilingSystem& tile, Engine::Camera& camera, const Band& band) {
@@ -21,11 +29,7 @@ void TileWatch::Watch(TilingSystem& tile, Engine::Camera& camera, const Band& ba
         group = groups_.end() - 1;
     }
     group->entries.push_back(Entry{Engine::Ref<TilingSystem>(&tile), &tile, band});
-    Band& shared = group->shared;
-    shared.rightLow = std::max(shared.rightLow, band.rightLow);
-    shared.rightHigh = std::min(shared.rightHigh, band.rightHigh);
-    shared.leftLow = std::max(shared.leftLow, band.leftLow);
-    shared.leftHigh = std::min(shared.leftHigh, band.leftHigh);
+    Narrow(group->shared, band);
 }
 
 void TileWatch::Forget(const TilingSystem& tile) {
@@ -84,12 +88,7 @@ std::size_t TileWatch::size() const {
 
 void TileWatch::Reshare(Group& group) {
     group.shared = Band{-kInf, kInf, -kInf, kInf};
-    for (const Entry& entry : group.entries) {
-        group.shared.rightLow = std::max(group.shared.rightLow, entry.band.rightLow);
-        group.shared.rightHigh = std::min(group.shared.rightHigh, entry.band.rightHigh);
-        group.shared.leftLow = std::max(group.shared.leftLow, entry.band.leftLow);
-        group.shared.leftHigh = std::min(group.shared.leftHigh, entry.band.leftHigh);
-    }
+    for (const Entry& entry : group.entries) Narrow(group.shared, entry.band);
 }
 
 void TileWatch::Wake(const Entry& entry) {

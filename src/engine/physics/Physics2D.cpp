@@ -92,6 +92,17 @@ void SortIfNeeded(std::vector<T*>& queue, Before before) {
     if (!std::is_sorted(queue.begin(), queue.end(), before)) std::sort(queue.begin(), queue.end(), before);
 }
 
+// Empties queue into taken (a buffer kept between calls) in the order before gives, clearing each
+// item's queued flag, so that what is queued while taken is worked through comes in afresh.
+template <class T, class Before>
+std::vector<T*>& TakeInOrder(std::vector<T*>& queue, std::vector<T*>& taken, Before before, bool T::*queued) {
+    taken.clear();
+    taken.swap(queue);
+    SortIfNeeded(taken, before);
+    for (T* item : taken) item->*queued = false;
+    return taken;
+}
+
 // The item's flag tells whether it is in the queue, so that each is listed once and one never
 // queued costs no search to leave.
 template <class T>
@@ -568,11 +579,8 @@ void Physics2D::FollowTransform(Collider2D& c) {
 void Physics2D::SyncMovedBodies() {
     // Worked through in registration order, the order of a walk over every body; moves made
     // meanwhile queue up afresh for the next sync.
-    std::vector<Rigidbody2D*>& moved = syncingBodies_;
-    moved.clear();
-    moved.swap(movedBodies_);
-    SortIfNeeded(moved, RegisteredBefore<Rigidbody2D>);
-    for (Rigidbody2D* rb : moved) rb->moveQueued_ = false;
+    std::vector<Rigidbody2D*>& moved =
+        TakeInOrder(movedBodies_, syncingBodies_, RegisteredBefore<Rigidbody2D>, &Rigidbody2D::moveQueued_);
     for (Rigidbody2D* rb : moved) {
         b2Body* body = rb->body_;
         if (!body || rb->physics_ != this) continue;
@@ -626,11 +634,8 @@ void Physics2D::SyncAllColliders() {
 void Physics2D::SyncMovedColliders() {
     // The same bodies in the same order as a walk over every collider: Box2D's broad phase
     // depends on the order in which proxies move.
-    std::vector<Collider2D*>& moved = syncingColliders_;
-    moved.clear();
-    moved.swap(movedColliders_);
-    SortIfNeeded(moved, RegisteredBefore<Collider2D>);
-    for (Collider2D* c : moved) c->moveQueued_ = false;
+    std::vector<Collider2D*>& moved =
+        TakeInOrder(movedColliders_, syncingColliders_, RegisteredBefore<Collider2D>, &Collider2D::moveQueued_);
     for (Collider2D* c : moved)
         if (c->live_ && c->ownsBody_ && c->body_) FollowTransform(*c);
     moved.clear();
@@ -655,11 +660,8 @@ void Physics2D::ApplyMoves(float stepSeconds) {
     sweeps_.clear();
     if (moveRequests_.empty()) return;
     // In registration order, the order of a walk over every body.
-    std::vector<Rigidbody2D*>& requests = applyingMoves_;
-    requests.clear();
-    requests.swap(moveRequests_);
-    SortIfNeeded(requests, RegisteredBefore<Rigidbody2D>);
-    for (Rigidbody2D* rb : requests) rb->moveRequestQueued_ = false;
+    std::vector<Rigidbody2D*>& requests = TakeInOrder(moveRequests_, applyingMoves_, RegisteredBefore<Rigidbody2D>,
+                                                      &Rigidbody2D::moveRequestQueued_);
     for (Rigidbody2D* rb : requests) {
         b2Body* body = rb->body_;
         if (!body || rb->physics_ != this) continue;

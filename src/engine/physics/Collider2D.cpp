@@ -12,9 +12,14 @@
 
 namespace Tamberlo::Engine {
 
+void Collider2D::ShapeFrame::SetAngle(float radians) {
+    angle_ = radians;
+    cos_ = std::cos(radians);
+    sin_ = std::sin(radians);
+}
+
 b2Vec2 Collider2D::ShapeFrame::Place(glm::vec2 scaled) const {
-    const float c = std::cos(angle), s = std::sin(angle);
-    return {translation.x + c * scaled.x - s * scaled.y, translation.y + s * scaled.x + c * scaled.y};
+    return {translation.x + cos_ * scaled.x - sin_ * scaled.y, translation.y + sin_ * scaled.x + cos_ * scaled.y};
 }
 
 float Collider2D::ShapeFrame::ScaleRadius(float r) const {

@@ -66,8 +66,11 @@ protected:
     struct ShapeFrame {
         glm::vec2 scale{1.0f};        ///< the transform's world scale (x, y)
         glm::vec2 translation{0.0f};  ///< the collider's origin in the body's frame, metres
-        float angle = 0.0f;           ///< the collider's rotation in the body's frame, radians
 
+        /// The collider's rotation in the body's frame, radians.
+        float angle() const { return angle_; }
+        /// Sets the rotation (radians); its cosine and sine are worked out here once for every point.
+        void SetAngle(float radians);
         /// A local point (unscaled) in the body's frame.
         b2Vec2 Apply(glm::vec2 local) const { return Place(local * scale); }
         /// An already scaled local point in the body's frame.
@@ -76,6 +79,11 @@ protected:
         bool Mirrored() const { return scale.x * scale.y < 0.0f; }
         /// A length scaled the way circles are: by the larger of |scale.x| and |scale.y|.
         float ScaleRadius(float r) const;
+
+    private:
+        float angle_ = 0.0f;
+        float cos_ = 1.0f;  // std::cos(angle_)
+        float sin_ = 0.0f;  // std::sin(angle_)
     };
 
     /// Appends the collider's shapes in the body's frame; returns why it cannot, or "" on success.

@@ -22,6 +22,7 @@ void EdgeCollider2D::SetAdjacentEnd(std::optional<glm::vec2> point) {
 
 std::string EdgeCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& shapes) const {
     std::vector<b2Vec2> chain;
+    chain.reserve(points_.size());
     for (glm::vec2 p : points_) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a point is not a finite number";
         const b2Vec2 q = frame.Apply(p + offset());

@@ -52,10 +52,11 @@ bool SameTameRotation(glm::quat a, glm::quat b) {
     return std::abs(a.x) < kTame && std::abs(a.y) < kTame && std::abs(a.z) < kTame && std::abs(a.w) < kTame;
 }
 
+glm::quat ZRotation(float radians) { return glm::angleAxis(radians, glm::vec3(0.0f, 0.0f, 1.0f)); }
+
 void WritePose(Transform& t, b2Vec2 position, float radians) {
     const glm::vec3 old = t.position();
-    t.SetPositionAndRotation({position.x, position.y, old.z},
-                             glm::angleAxis(radians, glm::vec3(0.0f, 0.0f, 1.0f)));
+    t.SetPositionAndRotation({position.x, position.y, old.z}, ZRotation(radians));
 }
 
 int Depth(const Transform& t) {
@@ -363,7 +364,7 @@ void Physics2D::AttachCollider(Collider2D& collider) {
         const glm::vec2 d = pose.position - bodyPose.position;
         const float c = std::cos(bodyAngle), s = std::sin(bodyAngle);
         frame.translation = {c * d.x + s * d.y, -s * d.x + c * d.y};
-        frame.angle = (pose.angle - bodyPose.angle) * kRadians;
+        frame.SetAngle((pose.angle - bodyPose.angle) * kRadians);
         body = rb->body_;
     } else {
         b2BodyDef def;
@@ -762,12 +763,22 @@ void Physics2D::WriteBackPoses() {
         const bool bodyMoved = body->GetPosition() != rb->writtenPosition_ || body->GetAngle() != rb->writtenAngle_;
         // A body the step moved is written whether or not a write above shifted it meanwhile.
         if (!bodyMoved && ShowsSeenPose(*rb)) continue;
-        WritePose(rb->transform(), body->GetPosition(), body->GetAngle());
-        rb->writtenPosition_ = body->GetPosition();
+        Transform& t = rb->transform();
+        const b2Vec2 position = body->GetPosition();
+        if (!t.parent()) {
+            // A root transform keeps exactly the pose it is given, so what was written is what a
+            // read would give; reading the rotation still brings it up to date, as a read back did.
+            t.SetPositionAndRotation({position.x, position.y, t.localPosition().z}, ZRotation(body->GetAngle()));
+            rb->seenPosition_ = {position.x, position.y};
+            rb->seenRotation_ = t.rotation();
+        } else {
+            WritePose(t, position, body->GetAngle());
+            const LivePose seen = ReadLivePose(t);
+            rb->seenPosition_ = seen.position;
+            rb->seenRotation_ = seen.rotation;
+        }
+        rb->writtenPosition_ = position;
         rb->writtenAngle_ = body->GetAngle();
-        const LivePose seen = ReadLivePose(rb->transform());
-        rb->seenPosition_ = seen.position;
-        rb->seenRotation_ = seen.rotation;
         rb->seenAngleKnown_ = false;
         rb->seenPoseVersion_ = rb->transform().poseVersion();
         for (; heard < movedBodies_.size(); ++heard) {
@@ -909,6 +920,9 @@ void Physics2D::DispatchEvents() {
     std::vector<PendingEvent>& events = dispatching_;
     events.clear();
     events.swap(events_);
+    // Without an event no pair changed: pairs only begin, end or finish through events, and a
+    // destroyed collider takes its pairs with it, so the sweep below would find nothing.
+    if (events.empty()) return;
     for (const PendingEvent& event : events) {
         auto it = pairs_.find(event.key);
         if (it == pairs_.end()) continue;

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,57 @@ TEST_F(Collider2DTest, ShapesTakeOffsetScaleAndRotationOfTheirTransform) {
         EXPECT_NEAR(b.max.x, c.max.x, kSkin) << c.name;
         EXPECT_NEAR(b.max.y, c.max.y, kSkin) << c.name;
         go.SetActive(false);
+    }
+}
+
+// Shapes on a child object are turned by the child's rotation relative to its body, whatever
+// share of the world turn the body itself carries.
+TEST_F(Collider2DTest, ShapesBelowABodyTakeTheirTurnRelativeToIt) {
+    struct Shape {
+        const char* name;
+        std::function<Collider2D&(GameObject&)> make;
+        glm::vec2 min, max;  // world bounds with the child at (2, 0) turned 90 degrees in the world
+    } shapes[] = {
+        {"Box",
+         [](GameObject& go) -> Collider2D& {
+             auto& c = go.AddComponent<BoxCollider2D>();
+             c.SetSize({2.0f, 1.0f});
+             return c;
+         },
+         {1.5f, -1.0f}, {2.5f, 1.0f}},
+        {"Edge",
+         [](GameObject& go) -> Collider2D& {
+             auto& c = go.AddComponent<EdgeCollider2D>();
+             c.SetPoints({{0.0f, 0.0f}, {1.0f, 0.0f}, {2.0f, 0.0f}});
+             return c;
+         },
+         {2.0f, 0.0f}, {2.0f, 2.0f}},
+        {"CircleWithOffset",
+         [](GameObject& go) -> Collider2D& {
+             auto& c = go.AddComponent<CircleCollider2D>();
+             c.SetOffset({1.0f, 0.0f});
+             return c;
+         },
+         {1.5f, 0.5f}, {2.5f, 1.5f}},
+    };
+    for (const float bodyDegrees : {0.0f, 30.0f, -120.0f}) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.name) + " on a body turned " + std::to_string(bodyDegrees));
+            GameObject& carrier = Object("Carrier", {0.0f, 5.0f}, bodyDegrees);
+            auto& rb = carrier.AddComponent<Rigidbody2D>();
+            rb.SetBodyType(RigidbodyType2D::Kinematic);
+            GameObject& child = Object("Child", {0.0f, 0.0f}, 0.0f, &carrier.transform());
+            child.transform().SetPosition({2.0f, 0.0f, 0.0f});
+            child.transform().SetEulerAngles({0.0f, 0.0f, 90.0f});
+            Collider2D& collider = shape.make(child);
+            ASSERT_EQ(collider.attachedRigidbody(), &rb);
+            const Bounds2D b = collider.bounds();
+            EXPECT_NEAR(b.min.x, shape.min.x, kSkin);
+            EXPECT_NEAR(b.min.y, shape.min.y, kSkin);
+            EXPECT_NEAR(b.max.x, shape.max.x, kSkin);
+            EXPECT_NEAR(b.max.y, shape.max.y, kSkin);
+            runtime.DestroyImmediate(carrier);
+        }
     }
 }
 

@@ -76,6 +76,49 @@ TEST_F(Physics2DTest, ContactEndsOnceWhenTheBodyIsLiftedAway) {
     EXPECT_TRUE(hooks.events.back().contact.contacts.empty());
 }
 
+// Pairs are only tidied up in steps that bring an event: a pair that sat still for many steps,
+// whether it ended there or not, must still begin afresh when its colliders meet again.
+TEST_F(Physics2DTest, PairsQuietForManyStepsEndAndBeginAgain) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        const char* beginKind;
+        const char* endKind;
+    } cases[] = {{"contact", false, "begin", "end"}, {"trigger", true, "enter", "exit"}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 20.0f;  // apart, so that the cases never touch
+        GameObject& pad = Object(std::string("Pad ") + c.name, {x, 0.0f});
+        auto& padCollider = pad.AddComponent<BoxCollider2D>();
+        padCollider.SetSize({4.0f, 1.0f});
+        padCollider.SetIsTrigger(c.trigger);
+        auto& padHooks = pad.AddComponent<HookRecorder>();
+        Rigidbody2D& box = Box(std::string("Box ") + c.name, {x, c.trigger ? 0.0f : 1.0f});
+        box.SetGravityScale(c.trigger ? 0.0f : 1.0f);
+        auto& boxHooks = box.gameObject().AddComponent<HookRecorder>();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            box.transform().SetPosition({x, c.trigger ? 0.0f : 1.0f, 0.0f});
+            box.SetVelocity({0.0f, 0.0f});
+            Step(40);  // resting (or floating) together: no event after the first step
+            EXPECT_EQ(padHooks.Count(c.beginKind), round);
+            EXPECT_EQ(boxHooks.Count(c.beginKind), round);
+            EXPECT_EQ(padHooks.Count(c.endKind), round - 1);
+            box.transform().SetPosition({x, 10.0f, 0.0f});
+            box.SetGravityScale(0.0f);
+            box.SetVelocity({0.0f, 0.0f});
+            Step(40);  // apart
+            EXPECT_EQ(padHooks.Count(c.endKind), round);
+            EXPECT_EQ(boxHooks.Count(c.endKind), round);
+            box.SetGravityScale(c.trigger ? 0.0f : 1.0f);
+        }
+        ASSERT_FALSE(padHooks.events.empty());
+        EXPECT_EQ(padHooks.events.back().kind, c.endKind);
+        EXPECT_EQ(padHooks.events.back().other, box.gameObject().name());
+    }
+}
+
 TEST_F(Physics2DTest, ImpactImpulseOfAFallingBoxMatchesItsMomentum) {
     Ground("Ground", -5.0f, 5.0f);
     Rigidbody2D& box = Box("Box", {0.0f, 3.0f});
@@ -400,6 +443,51 @@ TEST_F(TransformSyncTest, DynamicBodyWritesItsPoseIntoTheTransform) {
     EXPECT_LT(p.y, 9.0f);  // fallen about 1.2 m in 0.5 s
     EXPECT_FLOAT_EQ(p.z, -3.0f);
     EXPECT_NEAR(ball.transform().angleZ(), std::fmod(ball.rotation() + 360.0f, 360.0f), 1e-2f);
+}
+
+// A body's written pose is remembered as the transform then reports it. Under a turned, scaled
+// parent that is not quite the pose written (the round trip through the parent's matrix rounds),
+// so touching the parent without moving it must leave the body on the very course, bit for bit,
+// of the same world where nobody touches it.
+TEST(WrittenPoseTest, TouchingAParentThatStaysPutLeavesTheBodysCourse) {
+    struct Course {
+        std::vector<glm::vec2> positions;
+        std::vector<float> rotations;
+    };
+    const auto fly = [](bool touchParent, bool parentAtRoot) {
+        Runtime runtime;
+        GameObject& grand = runtime.CreateGameObject("Grand");
+        grand.transform().SetPosition({1.25f, 0.5f, 0.0f});
+        GameObject& parent = runtime.CreateGameObject("Parent");
+        if (!parentAtRoot) parent.transform().SetParent(&grand.transform(), false);
+        parent.transform().SetPosition({3.0f, -2.0f, 0.0f});
+        parent.transform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+        parent.transform().SetLocalScale({1.5f, 1.5f, 1.0f});
+        GameObject& ball = runtime.CreateGameObject("Ball");
+        ball.transform().SetParent(&parent.transform(), false);
+        ball.transform().SetPosition({0.37f, 10.0f, 0.0f});
+        auto& rb = ball.AddComponent<Rigidbody2D>();
+        ball.AddComponent<CircleCollider2D>().SetRadius(0.25f);
+        rb.SetVelocity({1.1f, 0.3f});
+        rb.SetAngularVelocity(200.0f);
+        Course course;
+        for (int i = 0; i < 30; ++i) {
+            runtime.Frame(runtime.time().fixedDeltaTime());
+            if (touchParent) parent.transform().SetPosition(parent.transform().position());
+            course.positions.push_back(rb.position());
+            course.rotations.push_back(rb.rotation());
+        }
+        EXPECT_NEAR(ball.transform().position().y, rb.position().y, 1e-4f);
+        return course;
+    };
+    for (const bool parentAtRoot : {true, false}) {
+        SCOPED_TRACE(parentAtRoot ? "parent at the root" : "parent below another object");
+        const Course untouched = fly(false, parentAtRoot);
+        const Course touched = fly(true, parentAtRoot);
+        ASSERT_LT(untouched.positions.back().y, 9.5f);
+        EXPECT_EQ(touched.positions, untouched.positions);
+        EXPECT_EQ(touched.rotations, untouched.rotations);
+    }
 }
 
 TEST_F(TransformSyncTest, TeleportInAHookIsNotOverwrittenByThatStepsPose) {

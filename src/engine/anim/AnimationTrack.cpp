@@ -22,16 +22,29 @@ AnimationTrack& AnimationTrack::AddKey(float timeSeconds, glm::vec4 value, bool 
 }
 
 glm::vec4 AnimationTrack::Evaluate(float timeSeconds) const {
+    std::size_t segment = 0;
+    return Evaluate(timeSeconds, segment);
+}
+
+glm::vec4 AnimationTrack::Evaluate(float timeSeconds, std::size_t& segment) const {
     if (keys_.empty())
         return glm::vec4(0.0f);
-    if (timeSeconds <= keys_.front().time)
+    // Not after the first key, or not a time at all.
+    if (!(timeSeconds > keys_.front().time))
         return keys_.front().value;
     if (timeSeconds >= keys_.back().time)
         return keys_.back().value;
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), timeSeconds,
-                                 [](float t, const AnimationKey& key) { return t < key.time; });
-    const AnimationKey& b = *next;
-    const AnimationKey& a = *(next - 1);
+    // The span that holds the time is the one the search below would find: the last key at or
+    // before it and the first key after it.
+    std::size_t first = segment;
+    if (!(first < keys_.size() - 1 && keys_[first].time <= timeSeconds && timeSeconds < keys_[first + 1].time)) {
+        auto next = std::upper_bound(keys_.begin(), keys_.end(), timeSeconds,
+                                     [](float t, const AnimationKey& key) { return t < key.time; });
+        first = static_cast<std::size_t>(next - keys_.begin()) - 1;
+        segment = first;
+    }
+    const AnimationKey& a = keys_[first];
+    const AnimationKey& b = keys_[first + 1];
     if (a.step)
         return a.value;
     const float t = (timeSeconds - a.time) / (b.time - a.time);

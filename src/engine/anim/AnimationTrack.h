@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,13 @@ public:
     AnimationTrack& AddKey(float timeSeconds, glm::vec4 value, bool step = false);
 
     /// The value at timeSeconds: the first key's value before it, the last key's after it, linear
-    /// between two keys unless the earlier one is a step key. An empty track gives (0, 0, 0, 0).
+    /// between two keys unless the earlier one is a step key. An empty track gives (0, 0, 0, 0), a
+    /// NaN time the first key's value.
     glm::vec4 Evaluate(float timeSeconds) const;
+    /// The same value as Evaluate(timeSeconds), trying first the span that starts at key segment
+    /// (any number is safe) and leaving there the index of the key that starts the span used, so a
+    /// caller sampling times close together skips the search.
+    glm::vec4 Evaluate(float timeSeconds, std::size_t& segment) const;
 
 private:
     std::string path_;

@@ -33,17 +33,6 @@ bool SameValueAt(const AnimationTrack& track, float a, float b) {
            (a >= keys.back().time && b >= keys.back().time);
 }
 
-// Events, colour receivers and active flags run code that may destroy the animator or replace its
-// controller; transform writes run none.
-bool FindRunsOtherCode(const AnimationClip& clip) {
-    if (!clip.events().empty())
-        return true;
-    for (const AnimationTrack& track : clip.tracks())
-        if (track.property() == AnimatedProperty::Color || track.property() == AnimatedProperty::Active)
-            return true;
-    return false;
-}
-
 glm::quat RotationZ(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
 }
@@ -74,7 +63,6 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     colorTargets_.clear();
     posedClip_ = nullptr;
     posed_.clear();
-    clipFacts_ = {};
     ++entries_;
     if (!controller_) {
         values_.clear();
@@ -118,11 +106,12 @@ Runtime& Animator::OwnRuntime() {
     return *runtime_;
 }
 
-bool Animator::RunsOtherCode(const AnimationClip& clip) {
-    if (clipFacts_.clip != &clip || clipFacts_.tracks != clip.tracks().size() ||
-        clipFacts_.events != clip.events().size())
-        clipFacts_ = {&clip, clip.tracks().size(), clip.events().size(), FindRunsOtherCode(clip)};
-    return clipFacts_.runsOtherCode;
+void Animator::Arm(PoseGuard& guard) {
+    if (guard.armed)
+        return;
+    guard.alive = LifeToken();
+    guard.keep = controller_;
+    guard.armed = true;
 }
 
 void Animator::Changed() {
@@ -291,10 +280,8 @@ void Animator::Play(std::string_view stateName) {
     }
     EnterState(state);
     if (const AnimationClip* clip = controller_->states()[state].clip.get()) {
-        std::weak_ptr<void> alive;
-        if (RunsOtherCode(*clip))
-            alive = LifeToken();
-        ApplyPose(*clip, 0.0f, alive);
+        PoseGuard guard;
+        ApplyPose(*clip, 0.0f, guard);
     }
 }
 
@@ -381,9 +368,21 @@ bool Animator::Hold() {
     if (clip.loop() || clip.tracks().size() != heldTracks_)
         return false;
     if (heldWritesReady_) {
+        PoseGuard guard;
         for (const HeldWrite& write : heldWrites_) {
-            if (!write.own && !write.target.get())
+            GameObject* target = write.own ? &gameObject() : write.target.get();
+            if (!target) {
+                // Code a colour receiver ran may have taken it; the next frame poses afresh.
+                if (guard.armed)
+                    continue;
                 return false;
+            }
+            if (write.property == AnimatedProperty::Color) {
+                ApplyColor(*target, write.track->path(), write.value, guard);
+                if (Gone(guard))
+                    return true;
+                continue;
+            }
             Transform& t = *write.transform;
             switch (write.property) {
                 case AnimatedProperty::LocalPosition:
@@ -402,13 +401,8 @@ bool Animator::Hold() {
         }
         return true;
     }
-    if (RunsOtherCode(clip)) {
-        const std::weak_ptr<void> alive = LifeToken();
-        const std::shared_ptr<const AnimatorController> keepClip = controller_;
-        ApplyPose(clip, heldTime_, alive);
-    } else {
-        ApplyPose(clip, heldTime_, {});
-    }
+    PoseGuard guard;
+    ApplyPose(clip, heldTime_, guard);
     return true;
 }
 
@@ -424,17 +418,16 @@ void Animator::GatherHeldWrites(const AnimationClip& clip) {
         if (track.keys().empty())
             continue;
         const AnimatedProperty property = track.property();
-        const bool transformTrack = property == AnimatedProperty::LocalPosition ||
-                                    property == AnimatedProperty::LocalScale ||
-                                    property == AnimatedProperty::RotationZ;
+        const bool listed = property == AnimatedProperty::LocalPosition || property == AnimatedProperty::LocalScale ||
+                            property == AnimatedProperty::RotationZ || property == AnimatedProperty::Color;
         const bool own = track.path().empty();
         GameObject* target = own ? &gameObject() : posed.target.get();
-        if (!transformTrack || !target || !posed.sampled || !SameValueAt(track, posed.time, heldTime_)) {
+        if (!listed || !target || !posed.sampled || !SameValueAt(track, posed.time, heldTime_)) {
             heldWrites_.clear();
             return;
         }
-        heldWrites_.push_back(
-            {own ? Ref<GameObject>() : posed.target, &target->transform(), property, own, posed.value, posed.rotation});
+        heldWrites_.push_back({own ? Ref<GameObject>() : posed.target, &track, &target->transform(), property, own,
+                               posed.value, posed.rotation});
     }
     heldWritesReady_ = true;
 }
@@ -484,24 +477,20 @@ bool Animator::Advance(float deltaSeconds) {
     } else if (clip->loop()) {
         clipTime = std::fmod(to, duration);
     }
-    if (!RunsOtherCode(*clip)) {
-        ApplyPose(*clip, static_cast<float>(clipTime), {});
+    // The guard keeps the clip's controller alive through the events too, once the pose ran code.
+    PoseGuard guard;
+    ApplyPose(*clip, static_cast<float>(clipTime), guard);
+    if (Gone(guard))
+        return false;
+    return FireEvents(*clip, from, to, includeStart);
+}
+
+bool Animator::FireEvents(const AnimationClip& clip, double from, double to, bool includeStart) {
+    if (clip.events().empty())
         return true;
-    }
     const std::weak_ptr<void> alive = LifeToken();
     // An event may replace the controller; the clip must outlive this pass.
     const std::shared_ptr<const AnimatorController> keepClip = controller_;
-    ApplyPose(*clip, static_cast<float>(clipTime), alive);
-    if (alive.expired())
-        return false;
-    FireEvents(*clip, from, to, includeStart);
-    return !alive.expired();
-}
-
-void Animator::FireEvents(const AnimationClip& clip, double from, double to, bool includeStart) {
-    if (clip.events().empty())
-        return;
-    const std::weak_ptr<void> alive = LifeToken();
     const std::uint64_t entry = entries_;
     const double duration = clip.duration();
     double firstPass = 0.0;
@@ -511,7 +500,7 @@ void Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
         lastPass = std::floor(to / duration);
         firstPass = std::max(firstPass, lastPass - kMaximumPassesPerFrame);
     } else if (duration <= 0.0 && !includeStart) {
-        return;  // a clip without length passes its events once, on entry
+        return true;  // a clip without length passes its events once, on entry
     }
     for (double pass = firstPass; pass <= lastPass; pass += 1.0) {
         for (const AnimationEvent& event : clip.events()) {
@@ -529,9 +518,10 @@ void Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
                            "' on '" + gameObject().name() + "': unknown exception");
             }
             if (alive.expired() || entry != entries_)
-                return;
+                return !alive.expired();
         }
     }
+    return true;
 }
 
 // --- pose ---------------------------------------------------------------------------------------
@@ -567,16 +557,19 @@ bool Animator::SameComponents(const GameObject& target, const ColorTargets& entr
 void Animator::GatherReceivers(const GameObject& target, ColorTargets& entry) {
     entry.components.clear();
     entry.receivers.clear();
+    entry.runsCode = false;
     for (const auto& component : target.components()) {
         if (component->destroyRequested())
             continue;
         entry.components.emplace_back(component.get());
-        if (auto* receiver = dynamic_cast<IAnimatedColor*>(component.get()))
+        if (auto* receiver = dynamic_cast<IAnimatedColor*>(component.get())) {
             entry.receivers.push_back(receiver);
+            entry.runsCode = entry.runsCode || receiver->AnimatedColorRunsCode();
+        }
     }
 }
 
-const std::vector<IAnimatedColor*>& Animator::ColorReceivers(GameObject& target) {
+const Animator::ColorTargets& Animator::ColorReceivers(GameObject& target) {
     const std::uint64_t version = OwnRuntime().hierarchyVersion();
     for (ColorTargets& entry : colorTargets_) {
         if (entry.target != &target)
@@ -595,25 +588,41 @@ const std::vector<IAnimatedColor*>& Animator::ColorReceivers(GameObject& target)
             }
             entry.version = version;
         }
-        return entry.receivers;
+        return entry;
     }
     // Clips name few targets; a long list means targets were replaced, and the stale ones go.
     if (colorTargets_.size() >= kMaximumColorTargets)
         colorTargets_.clear();
     colorTargets_.push_back({&target, version, Ref<GameObject>(&target), target.componentsVersion(), {}, {}});
     GatherReceivers(target, colorTargets_.back());
-    return colorTargets_.back().receivers;
+    return colorTargets_.back();
 }
 
-void Animator::ApplyColor(GameObject& target, const std::string& path, glm::vec4 color) {
+void Animator::ApplyColor(GameObject& target, const std::string& path, glm::vec4 color, PoseGuard& guard) {
     if (colorApplier_) {
+        Arm(guard);
         colorApplier_(target, color);
         return;
     }
-    const std::vector<IAnimatedColor*>& receivers = ColorReceivers(target);
-    if (receivers.empty())
+    const ColorTargets& entry = ColorReceivers(target);
+    if (entry.receivers.empty())
         WarnOnce("color:" + path, "no colour receiver on \"" + path + "\"");
-    for (IAnimatedColor* receiver : receivers) receiver->SetAnimatedColor(color);
+    if (!entry.runsCode) {
+        // Receivers that only store the colour: one that already shows it is left alone.
+        for (IAnimatedColor* receiver : entry.receivers)
+            if (!receiver->ShowsAnimatedColor(color))
+                receiver->SetAnimatedColor(color);
+        return;
+    }
+    // The code a receiver runs may change this animator's lists, or end it.
+    Arm(guard);
+    const std::vector<IAnimatedColor*> receivers = entry.receivers;
+    for (IAnimatedColor* receiver : receivers) {
+        if (!receiver->ShowsAnimatedColor(color))
+            receiver->SetAnimatedColor(color);
+        if (Gone(guard))
+            return;
+    }
 }
 
 Animator::PosedTrack* Animator::Posed(const AnimationClip& clip, std::size_t index) {
@@ -622,8 +631,7 @@ Animator::PosedTrack* Animator::Posed(const AnimationClip& clip, std::size_t ind
     return &posed_[index];
 }
 
-void Animator::ApplyPose(const AnimationClip& clip, float clipTime, const std::weak_ptr<void>& alive) {
-    const bool runsOtherCode = RunsOtherCode(clip);
+void Animator::ApplyPose(const AnimationClip& clip, float clipTime, PoseGuard& guard) {
     if (posedClip_ != &clip) {
         posedClip_ = &clip;
         posed_.clear();
@@ -650,7 +658,7 @@ void Animator::ApplyPose(const AnimationClip& clip, float clipTime, const std::w
             v = posed->value;
             rotation = &posed->rotation;
         } else {
-            v = track.Evaluate(clipTime);
+            v = posed ? track.Evaluate(clipTime, posed->segment) : track.Evaluate(clipTime);
             if (posed) {
                 posed->value = v;
                 posed->time = clipTime;
@@ -661,7 +669,7 @@ void Animator::ApplyPose(const AnimationClip& clip, float clipTime, const std::w
             }
         }
         // A value the target already holds is not written again: an unchanged pose costs the
-        // transforms below it nothing. Colours cannot be read back and are handed over each time.
+        // transforms below it nothing, and a receiver showing the colour is not handed it again.
         Transform& t = target->transform();
         switch (property) {
             case AnimatedProperty::LocalPosition:
@@ -677,16 +685,18 @@ void Animator::ApplyPose(const AnimationClip& clip, float clipTime, const std::w
                     t.SetLocalRotation(r);
                 break;
             case AnimatedProperty::Color:
-                ApplyColor(*target, track.path(), v);
+                ApplyColor(*target, track.path(), v, guard);
                 break;
             case AnimatedProperty::Active: {
                 const bool active = v.x >= 0.5f;
-                if (target->activeSelf() != active)
+                if (target->activeSelf() != active) {
+                    Arm(guard);
                     target->SetActive(active);
+                }
                 break;
             }
         }
-        if (runsOtherCode && alive.expired())
+        if (Gone(guard))
             return;
     }
 }

@@ -116,20 +116,32 @@ private:
     /// Gives the held pose of a settled state's finished clip again; false when the clip was changed
     /// since (made to loop, given tracks) or a target is gone, and the state must be played afresh.
     bool Hold();
-    /// Lists what the held clip writes, when it writes transforms only and every sample is known.
+    /// Lists what the held clip writes, when it writes transforms and colours only and every sample
+    /// is known.
     void GatherHeldWrites(const AnimationClip& clip);
+    /// What a pose holds on to across code it runs (receivers, active flags): the animator's life
+    /// token and the controller that owns the clip, both taken just before such code first runs.
+    struct PoseGuard {
+        std::weak_ptr<void> alive;
+        std::shared_ptr<const AnimatorController> keep;
+        bool armed = false;
+    };
+    /// Takes the guard's hold, once, before code that may destroy the animator or replace its
+    /// controller runs.
+    void Arm(PoseGuard& guard);
+    /// True when code run under the guard destroyed the animator.
+    static bool Gone(const PoseGuard& guard) { return guard.armed && guard.alive.expired(); }
     /// Moves the current state on and poses it; false when that destroyed the animator.
     bool Advance(float deltaSeconds);
-    /// Poses clip at clipTime; alive is the animator's life token when the clip runs other code.
-    void ApplyPose(const AnimationClip& clip, float clipTime, const std::weak_ptr<void>& alive);
-    /// True when playing clip may run code that destroys the animator or replaces its controller
-    /// (events, colour receivers, active flags); remembered for the clip last asked about.
-    bool RunsOtherCode(const AnimationClip& clip);
+    /// Poses clip at clipTime; stops when code it runs destroys the animator.
+    void ApplyPose(const AnimationClip& clip, float clipTime, PoseGuard& guard);
     /// The object's runtime, found once: an object never changes runtime.
     Runtime& OwnRuntime();
-    void FireEvents(const AnimationClip& clip, double from, double to, bool includeStart);
+    /// Fires the events passed over; false when one destroyed the animator.
+    bool FireEvents(const AnimationClip& clip, double from, double to, bool includeStart);
     GameObject* ResolveTarget(const std::string& path);
-    void ApplyColor(GameObject& target, const std::string& path, glm::vec4 color);
+    /// Hands color to target's receivers that do not show it yet (to the applier, when set).
+    void ApplyColor(GameObject& target, const std::string& path, glm::vec4 color, PoseGuard& guard);
 
     int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
     int ParameterIndex(std::int32_t id, AnimatorParameterType type) const;
@@ -150,9 +162,10 @@ private:
     std::uint64_t settledAt_ = 0;   ///< changes_ when the current state last had nothing left to do
     const AnimationClip* heldClip_ = nullptr;  ///< the finished clip a settled state holds, null when clip-less
     float heldTime_ = 0.0f;        ///< clip time of the held pose, seconds
-    /// One transform write of a held pose.
+    /// One transform or colour write of a held pose.
     struct HeldWrite {
         Ref<GameObject> target;  ///< the object the track's path led to (unset for the animator's own)
+        const AnimationTrack* track;  ///< in the held clip, whose tracks never move
         Transform* transform;
         AnimatedProperty property;
         bool own;
@@ -175,6 +188,7 @@ private:
         std::uint64_t componentsVersion;  ///< the target's component version at that time
         std::vector<Ref<Component>> components;
         std::vector<IAnimatedColor*> receivers;
+        bool runsCode = false;  ///< a receiver's SetAnimatedColor may run other code
     };
     /// What the last pose gave one track of the current clip.
     struct PosedTrack {
@@ -182,19 +196,12 @@ private:
         glm::vec4 value{0.0f};   ///< the value sampled at time
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< value as a local rotation, for rotation tracks
         float time = 0.0f;       ///< clip time of that sample, seconds
+        std::size_t segment = 0;  ///< the key that began the span last sampled, tried first next time
         bool sampled = false;
-    };
-    /// What RunsOtherCode found for one clip, with the counts it was found from: tracks and events
-    /// may be added to a clip while it plays.
-    struct ClipFacts {
-        const AnimationClip* clip = nullptr;
-        std::size_t tracks = 0;
-        std::size_t events = 0;
-        bool runsOtherCode = false;
     };
     /// Counts a change that may give a settled animator work again, and wakes its update.
     void Changed();
-    const std::vector<IAnimatedColor*>& ColorReceivers(GameObject& target);
+    const ColorTargets& ColorReceivers(GameObject& target);
     /// True when the target's components are still those the receivers were picked from.
     static bool SameComponents(const GameObject& target, const ColorTargets& entry);
     static void GatherReceivers(const GameObject& target, ColorTargets& entry);
@@ -205,7 +212,6 @@ private:
     std::vector<ColorTargets> colorTargets_;
     const AnimationClip* posedClip_ = nullptr;
     std::vector<PosedTrack> posed_;  ///< per track of posedClip_
-    ClipFacts clipFacts_;
     Runtime* runtime_ = nullptr;  ///< set on first use by OwnRuntime
     mutable std::set<std::string, std::less<>> warned_;
     std::string noState_;

@@ -90,6 +90,11 @@ void ParticleSystem::SleepWhenIdle() {
 }
 
 bool ParticleSystem::Seen() {
+    Runtime& runtime = OwnRuntime();
+    ParticleSystemShared& shared = shared_ ? *shared_ : ParticleSystemShared::Of(runtime);
+    // While nothing is drawn every box is unseen, and the box is most of the cost of asking.
+    if (!shared.Drawn(runtime))
+        return false;
     Bounds2D box = reach();
     // Only this question needs the particles' box, so it is worked out here rather than every step.
     if (!particles_.empty()) {
@@ -100,8 +105,6 @@ bool ParticleSystem::Seen() {
     }
     box.min -= glm::vec2(kViewMargin);
     box.max += glm::vec2(kViewMargin);
-    Runtime& runtime = OwnRuntime();
-    ParticleSystemShared& shared = shared_ ? *shared_ : ParticleSystemShared::Of(runtime);
     return shared.Seen(runtime, box, gameObject().layer());
 }
 

@@ -39,8 +39,6 @@ const std::vector<ParticleSystemShared::View>& ParticleSystemShared::Views(Runti
         return views_;
     viewsFrame_ = frame;
     views_.clear();
-    const RenderSystem* render = runtime.GetSystem<RenderSystem>();
-    drawn_ = !render || render->drawing();
     for (Camera* camera : runtime.BehavioursOfType<Camera>()) {
         if (!camera->live())
             continue;
@@ -59,10 +57,21 @@ const std::vector<ParticleSystemShared::View>& ParticleSystemShared::Views(Runti
     return views_;
 }
 
+bool ParticleSystemShared::Drawn(Runtime& runtime) {
+    const std::int64_t frame = runtime.time().frameCount();
+    if (frame != drawnFrame_) {
+        drawnFrame_ = frame;
+        if (!render_)
+            render_ = runtime.GetSystem<RenderSystem>();
+        drawn_ = !render_ || render_->drawing();
+    }
+    return drawn_;
+}
+
 bool ParticleSystemShared::Seen(Runtime& runtime, const Bounds2D& box, int layer) {
-    const std::vector<View>& views = Views(runtime);
-    if (!drawn_)
+    if (!Drawn(runtime))
         return false;
+    const std::vector<View>& views = Views(runtime);
     if (views.empty())
         return true;
     const std::uint32_t bit = LayerMask::Bit(layer);

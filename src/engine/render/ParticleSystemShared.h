@@ -9,6 +9,7 @@
 
 namespace Tamberlo::Engine {
 
+class RenderSystem;
 class Runtime;
 
 /// What the particle systems of one runtime share: the sequence their generators are seeded from
@@ -49,13 +50,19 @@ public:
     /// is live, since then nothing decides what is seen (tools, tests). False for everything while
     /// the runtime's render system does not draw (headless runs, benchmarks): nobody can see it.
     bool Seen(Runtime& runtime, const Bounds2D& box, int layer);
+    /// True when the runtime's render system draws this frame (or there is none): when false,
+    /// Seen says no to every box, so callers may skip working one out.
+    bool Drawn(Runtime& runtime);
 
 private:
     bool independent_ = kIndependentByDefault;
     std::uint64_t nextSeed_ = 0;
     std::int64_t viewsFrame_ = -1;
     std::vector<View> views_;
-    bool drawn_ = true;  ///< the render system draws this frame
+    std::int64_t drawnFrame_ = -1;
+    bool drawn_ = true;  ///< the render system draws in drawnFrame_
+    /// Found once: systems are never taken out of a runtime.
+    const RenderSystem* render_ = nullptr;
 };
 
 }  // namespace Tamberlo::Engine

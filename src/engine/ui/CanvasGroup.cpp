@@ -2,13 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 
 namespace Tamberlo::Engine {
 
+float CanvasGroup::Kept(float alpha) {
+    return std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+}
+
 void CanvasGroup::SetAlpha(float alpha) {
-    alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+    alpha_ = Kept(alpha);
+}
+
+bool CanvasGroup::ShowsAnimatedColor(glm::vec4 color) const {
+    const float kept = Kept(color.a);
+    return std::memcmp(&alpha_, &kept, sizeof kept) == 0;
 }
 
 float CanvasGroup::EffectiveAlpha(const GameObject& object) {

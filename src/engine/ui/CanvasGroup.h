@@ -25,7 +25,11 @@ public:
     void SetInteractable(bool interactable) { interactable_ = interactable; }
 
     /// Animations drive the alpha (the colour's a).
-    void SetAnimatedColor(glm::vec4 color) override { SetAlpha(color.a); }
+    void SetAnimatedColor(glm::vec4 color) final { SetAlpha(color.a); }
+    /// True when the alpha has exactly the bits SetAlpha(color.a) would store.
+    bool ShowsAnimatedColor(glm::vec4 color) const final;
+    /// False: the alpha is only stored.
+    bool AnimatedColorRunsCode() const final { return false; }
 
     /// Product of the alphas of the enabled groups on the object and above it.
     static float EffectiveAlpha(const GameObject& object);
@@ -33,6 +37,8 @@ public:
     static bool IsInteractable(const GameObject& object);
 
 private:
+    static float Kept(float alpha);
+
     float alpha_ = 1.0f;
     bool blocksRaycasts_ = true;
     bool interactable_ = true;

@@ -30,7 +30,11 @@ public:
     const RectTransform* existingRectTransform() const;
 
     /// Animations drive the tint.
-    void SetAnimatedColor(glm::vec4 color) override { SetColor(color); }
+    void SetAnimatedColor(glm::vec4 color) final { SetColor(color); }
+    /// True when the tint has exactly color's bits.
+    bool ShowsAnimatedColor(glm::vec4 color) const final;
+    /// False: the tint is only stored.
+    bool AnimatedColorRunsCode() const final { return false; }
 
     /// True when a canvas-space point hits this graphic (inside its rect).
     virtual bool HitTest(glm::vec2 canvasPoint) const;

@@ -39,6 +39,19 @@ public:
     int calls = 0;
 };
 
+/// A receiver that only stores its colour and can say what it shows, as the interface's do.
+class StoringProbe : public Component, public IAnimatedColor {
+public:
+    void SetAnimatedColor(glm::vec4 color) override {
+        shown = color;
+        ++calls;
+    }
+    bool ShowsAnimatedColor(glm::vec4 color) const override { return shown == color; }
+    bool AnimatedColorRunsCode() const override { return false; }
+    glm::vec4 shown{-1.0f};
+    int calls = 0;
+};
+
 class AnimatorTest : public ::testing::Test {
 protected:
     /// Runs one frame of seconds (the first frame also starts the animator).
@@ -904,6 +917,107 @@ TEST_F(AnimatorTest, AHeldColourWhoseReceiverDestroysTheObjectEndsSafely) {
     EXPECT_EQ(runtime.Find("Popup"), nullptr);
     Frame(0.1f);
     EXPECT_EQ(t.log().Count(LogLevel::Error), 0) << t.Errors();
+}
+
+TEST_F(AnimatorTest, AHeldColourIsWrittenOnlyToReceiversThatNoLongerShowIt) {
+    StoringProbe& own = root.AddComponent<StoringProbe>();
+    GameObject& badge = t.CreateObject("Badge");
+    badge.transform().SetParent(&root.transform(), false);
+    StoringProbe& child = badge.AddComponent<StoringProbe>();
+    const glm::vec4 lit(0.25f, 0.5f, 0.75f, 1.0f);
+    const glm::vec4 badgeLit(1.0f, 0.5f, 0.0f, 1.0f);
+    auto clip = MakeClip("glow", 0.2f);
+    clip->AddColorKey("", 0.0f, glm::vec4(0.0f)).AddColorKey("", 0.2f, lit);
+    clip->AddColorKey("Badge", 0.0f, glm::vec4(0.0f)).AddColorKey("Badge", 0.2f, badgeLit);
+    clip->AddLocalScaleKey("Badge", 0.2f, glm::vec3(2.0f));
+    int glows = 0;
+    clip->AddEvent(0.2f, "glowing", [&](Animator&) { ++glows; });
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("Off");
+    controller->AddState("Glow", clip).AddState("Dim", nullptr);
+    controller->AddTransition("Glow", "Dim").WhenBool("Off", true);
+    Start(controller);
+    Frames(4, 0.1f);
+    ASSERT_EQ(own.shown, lit);
+    ASSERT_EQ(child.shown, badgeLit);
+    ASSERT_EQ(glows, 1);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int ownWrites;    // SetAnimatedColor calls on the animator's object in the frame after
+        int childWrites;  // and on the child
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, 0, 0},
+        {"recoloured elsewhere", [&] { own.shown = glm::vec4(1.0f); }, 1, 0},
+        {"the child recoloured and rescaled",
+         [&] {
+             child.shown = glm::vec4(0.0f);
+             badge.transform().SetLocalScale(glm::vec3(1.0f));
+         },
+         0, 1},
+        {"time frozen", [&] { t.runtime().time().SetTimeScale(0.0f); }, 0, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const int ownBefore = own.calls;
+        const int childBefore = child.calls;
+        Frame(0.1f);
+        EXPECT_EQ(own.calls - ownBefore, step.ownWrites) << step.name;
+        EXPECT_EQ(child.calls - childBefore, step.childWrites) << step.name;
+        EXPECT_EQ(own.shown, lit) << step.name;
+        EXPECT_EQ(child.shown, badgeLit) << step.name;
+        EXPECT_EQ(badge.transform().localScale(), glm::vec3(2.0f)) << step.name;
+        EXPECT_EQ(glows, 1) << step.name << ": a held clip fires nothing again";
+    }
+    t.runtime().time().SetTimeScale(1.0f);
+
+    animator.SetBool("Off", true);
+    Frame(0.1f);
+    EXPECT_EQ(animator.currentStateName(), "Dim") << "a parameter set while held takes effect in the next frame";
+    own.shown = glm::vec4(0.0f);
+    Frame(0.1f);
+    EXPECT_EQ(own.shown, glm::vec4(0.0f)) << "a state without a clip holds no colour";
+}
+
+TEST_F(AnimatorTest, ALoopingColourIsHandedOverOnlyWhenItChanges) {
+    StoringProbe& probe = root.AddComponent<StoringProbe>();
+    const glm::vec4 red(1.0f, 0.0f, 0.0f, 1.0f);
+    const glm::vec4 blue(0.0f, 0.0f, 1.0f, 1.0f);
+    auto clip = MakeClip("blink", 0.4f, true);
+    // Red for the first half of each pass, then a blend towards blue.
+    clip->AddColorKey("", 0.0f, red, true).AddColorKey("", 0.2f, red).AddColorKey("", 0.4f, blue);
+    clip->AddLocalScaleKey("", 0.0f, glm::vec3(1.0f)).AddLocalScaleKey("", 0.4f, glm::vec3(3.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Blink", clip);
+    Start(controller);
+
+    struct Expect {
+        float scale;
+        glm::vec4 color;
+        int writes;
+    };
+    // Frames of 0.1 s; the clip is posed at 0 when it starts.
+    const Expect frames[] = {
+        {1.5f, red, 0},
+        {2.0f, red, 0},
+        {2.5f, glm::mix(red, blue, 0.5f), 1},
+        {1.0f, red, 1},
+        {1.5f, red, 0},
+    };
+    Frame(0.0f);
+    ASSERT_EQ(probe.shown, red);
+    for (const Expect& e : frames) {
+        const int before = probe.calls;
+        Frame(0.1f);
+        EXPECT_NEAR(root.transform().localScale().x, e.scale, 1e-5f);
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(probe.shown[c], e.color[c], 1e-5f);
+        EXPECT_EQ(probe.calls - before, e.writes);
+    }
+    probe.shown = blue;
+    Frame(0.1f);
+    EXPECT_EQ(probe.shown, red) << "a colour changed by other code is put back while the clip plays";
 }
 
 TEST(AnimatorHashTest, IdsAreStableAndDistinguishNames) {

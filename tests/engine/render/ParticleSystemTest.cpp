@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -371,6 +372,32 @@ TEST(ParticleSystemTest, NothingIsSeenWhileNothingIsDrawn) {
     scene.StepUntilCaughtUp(system);
     scene.t.Step(5);
     EXPECT_GE(system.particleCount(), 5) << "drawn again, emission goes on";
+}
+
+// Whether anything draws is asked once a frame, before any box is worked out: a render system
+// added late, or drawing switched on and off, must be noticed from the next frame.
+TEST(ParticleSystemTest, TheSharedStateFollowsDrawingFromFrameToFrame) {
+    Testing::TestRuntime t;
+    Runtime& runtime = t.runtime();
+    ParticleSystemShared& shared = ParticleSystemShared::Of(runtime);
+    const Bounds2D box = Bounds2D::At({0.0f, 0.0f});
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Step steps[] = {
+        {"no render system", [] {}, true},
+        {"a render system that does not draw", [&] { RenderSystem::Of(runtime).SetDrawing(false); }, false},
+        {"drawing again", [&] { RenderSystem::Of(runtime).SetDrawing(true); }, true},
+        {"off once more", [&] { RenderSystem::Of(runtime).SetDrawing(false); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        t.Step(1);
+        EXPECT_EQ(shared.Drawn(runtime), step.drawn) << step.name;
+        EXPECT_EQ(shared.Seen(runtime, box, 0), step.drawn) << step.name << ": with no camera only drawing decides";
+    }
 }
 
 TEST(ParticleSystemTest, ParticlesMissedWhileUnseenMoveAsIfSimulated) {

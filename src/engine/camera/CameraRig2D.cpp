@@ -1,6 +1,7 @@
 #include "engine/camera/CameraRig2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,10 @@ float ApproachFraction(float deltaSeconds, float timeConstant) {
 
 float Approach(float from, float to, float fraction) {
     return fraction >= 1.0f ? to : from + (to - from) * fraction;
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 float NonNegative(float value) {
@@ -76,6 +81,18 @@ bool CameraRig2D::AdjustCameraTargetInfluence(Transform& transform, float horizo
     target->removing_ = false;
     target->AdjustInfluence(horizontalInfluence, verticalInfluence, durationSeconds);
     return true;
+}
+
+float CameraRig2D::ApproachCache::Get(float deltaSeconds, float timeConstant) {
+    const std::uint32_t deltaBits = std::bit_cast<std::uint32_t>(deltaSeconds);
+    const std::uint32_t constantBits = std::bit_cast<std::uint32_t>(timeConstant);
+    if (!valid_ || deltaBits != deltaBits_ || constantBits != constantBits_) {
+        fraction_ = ApproachFraction(deltaSeconds, timeConstant);
+        deltaBits_ = deltaBits;
+        constantBits_ = constantBits;
+        valid_ = true;
+    }
+    return fraction_;
 }
 
 // --- settings -----------------------------------------------------------------------------------
@@ -137,15 +154,14 @@ void CameraRig2D::DropGoneTargets() {
     });
 }
 
-bool CameraRig2D::Focus(glm::vec2& focus, glm::bvec2& defined, bool justMeasured) const {
+bool CameraRig2D::Focus(glm::vec2& focus, glm::bvec2& defined) const {
     glm::vec2 weighted(0.0f);
     glm::vec2 weights(0.0f);
     for (const auto& target : targets_) {
         const Transform* followed = target->targetTransform();
         if (!followed)
             continue;
-        // Right after MeasureSpeed each followed position is the one it kept: nothing has moved since.
-        const glm::vec2 position = justMeasured ? target->lastPosition_ : glm::vec2(followed->position());
+        const glm::vec2 position(followed->position());
         const glm::vec2 point = position + target->offset();
         const glm::vec2 w(target->horizontalInfluence(), target->verticalInfluence());
         weighted += w * point;
@@ -154,31 +170,6 @@ bool CameraRig2D::Focus(glm::vec2& focus, glm::bvec2& defined, bool justMeasured
     defined = glm::bvec2(weights.x > 0.0f, weights.y > 0.0f);
     focus = glm::vec2(defined.x ? weighted.x / weights.x : 0.0f, defined.y ? weighted.y / weights.y : 0.0f);
     return defined.x || defined.y;
-}
-
-void CameraRig2D::MeasureSpeed(float deltaSeconds) {
-    glm::vec2 weighted(0.0f);
-    glm::vec2 weights(0.0f);
-    for (const auto& target : targets_) {
-        const Transform* followed = target->targetTransform();
-        if (!followed)
-            continue;
-        const glm::vec2 position(followed->position());
-        if (deltaSeconds > 0.0f && target->hasLastPosition_) {
-            const glm::vec2 velocity = (position - target->lastPosition_) / deltaSeconds;
-            const glm::vec2 w(target->horizontalInfluence(), target->verticalInfluence());
-            weighted += w * velocity;
-            weights += w;
-        }
-        target->lastPosition_ = position;
-        target->hasLastPosition_ = true;
-    }
-    // A frame of frozen time measures nothing; the last speed stands.
-    if (!(deltaSeconds > 0.0f))
-        return;
-    const glm::vec2 velocity(weights.x > 0.0f ? weighted.x / weights.x : 0.0f,
-                             weights.y > 0.0f ? weighted.y / weights.y : 0.0f);
-    speed_ = glm::length(velocity);
 }
 
 Camera* CameraRig2D::FindCamera() {
@@ -216,43 +207,82 @@ void CameraRig2D::CenterOnTargets() {
 
 void CameraRig2D::OnLateUpdate() {
     const float dt = time().deltaTime();
-    // One pass: drop what is gone, advance the rest, then drop what finished fading out. Advancing
-    // changes only the entry's influences, so the order of the entries kept is that of two passes.
-    std::erase_if(targets_, [dt](const std::unique_ptr<CameraTarget2D>& t) {
-        const Transform* followed = t->targetTransform();
+    // One pass over the entries: drop what is gone, advance the rest, drop what finished fading out,
+    // then measure the speed and weigh the focus over those kept. Each sum runs over the kept
+    // entries in their order, as separate passes would, so the floats come out the same.
+    glm::vec2 speedWeighted(0.0f);
+    glm::vec2 speedWeights(0.0f);
+    glm::vec2 focusWeighted(0.0f);
+    glm::vec2 focusWeights(0.0f);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        CameraTarget2D& target = *targets_[i];
+        const Transform* followed = target.targetTransform();
         if (!followed || followed->gameObject().destroyRequested())
-            return true;
-        if (t->removing_ && !t->transitioning())
-            return true;
-        t->Advance(dt);
-        return t->removing_ && !t->transitioning();
-    });
-    MeasureSpeed(dt);
+            continue;
+        if (target.removing_ && !target.transitioning())
+            continue;
+        target.Advance(dt);
+        if (target.removing_ && !target.transitioning())
+            continue;
 
-    glm::vec2 focus;
-    glm::bvec2 defined;
-    if (!Focus(focus, defined, true))
+        const glm::vec2 position(followed->position());
+        const glm::vec2 w(target.horizontalInfluence(), target.verticalInfluence());
+        if (dt > 0.0f && target.hasLastPosition_) {
+            const glm::vec2 velocity = (position - target.lastPosition_) / dt;
+            speedWeighted += w * velocity;
+            speedWeights += w;
+        }
+        target.lastPosition_ = position;
+        target.hasLastPosition_ = true;
+        const glm::vec2 point = position + target.offset();
+        focusWeighted += w * point;
+        focusWeights += w;
+
+        if (kept != i)
+            targets_[kept] = std::move(targets_[i]);
+        ++kept;
+    }
+    targets_.resize(kept);
+    // A frame of frozen time measures nothing; the last speed stands.
+    if (dt > 0.0f) {
+        const glm::vec2 velocity(speedWeights.x > 0.0f ? speedWeighted.x / speedWeights.x : 0.0f,
+                                 speedWeights.y > 0.0f ? speedWeighted.y / speedWeights.y : 0.0f);
+        speed_ = glm::length(velocity);
+    }
+
+    const glm::bvec2 defined(focusWeights.x > 0.0f, focusWeights.y > 0.0f);
+    if (!defined.x && !defined.y)
         return;
+    const glm::vec2 focus(defined.x ? focusWeighted.x / focusWeights.x : 0.0f,
+                          defined.y ? focusWeighted.y / focusWeights.y : 0.0f);
     if (centerOnStart_ && !centered_) {
         CenterOnTargets();
         return;
     }
     centered_ = true;
 
-    const float follow = ApproachFraction(dt, followSmoothness_);
-    glm::vec3 position = transform().position();
+    const float follow = followFraction_.Get(dt, followSmoothness_);
+    Transform& own = transform();
+    const glm::vec3 current = own.position();
+    glm::vec3 position = current;
     if (defined.x)
         position.x = Approach(position.x, focus.x, follow);
     if (defined.y)
         position.y = Approach(position.y, focus.y, follow);
-    transform().SetPosition(position);
+    // At the scene root the position is stored as given: the same bits leave nothing to change, and
+    // the camera's subtree keeps its poses. Under a parent the stored local position is worked out
+    // from the parent, so it is always written.
+    if (own.parent() || !SameBits(position.x, current.x) || !SameBits(position.y, current.y) ||
+        !SameBits(position.z, current.z))
+        own.SetPosition(position);
 
     Camera* camera = FindCamera();
     EnsureBaseSize(camera);
     if (!camera || baseSize_ <= 0.0f)
         return;
     const float size =
-        Approach(camera->orthographicSize(), ZoomSizeForSpeed(speed_), ApproachFraction(dt, zoomSmoothness_));
+        Approach(camera->orthographicSize(), ZoomSizeForSpeed(speed_), zoomFraction_.Get(dt, zoomSmoothness_));
     camera->SetOrthographicSize(size);
 }
 

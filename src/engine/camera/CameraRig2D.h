@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -90,11 +91,23 @@ public:
     void OnLateUpdate() override;
 
 private:
+    /// 1 − e^(−Δt ÷ timeConstant) for the last pair asked, worked out again only when either changes:
+    /// the step and the smoothness stay the same from frame to frame.
+    class ApproachCache {
+    public:
+        /// The fraction, exactly as the formula gives it for these bits.
+        float Get(float deltaSeconds, float timeConstant);
+
+    private:
+        std::uint32_t deltaBits_ = 0;
+        std::uint32_t constantBits_ = 0;
+        float fraction_ = 0.0f;
+        bool valid_ = false;
+    };
+
     void DropGoneTargets();
-    /// The weighted focus of the targets, world units; justMeasured takes the positions MeasureSpeed
-    /// has just kept instead of reading the transforms again.
-    bool Focus(glm::vec2& focus, glm::bvec2& defined, bool justMeasured = false) const;
-    void MeasureSpeed(float deltaSeconds);
+    /// The weighted focus of the targets, world units.
+    bool Focus(glm::vec2& focus, glm::bvec2& defined) const;
     Camera* FindCamera();
     void EnsureBaseSize(Camera* camera);
     bool RefuseUnlessPositive(float value, const char* name) const;
@@ -111,6 +124,8 @@ private:
     CachedComponent<Camera> camera_;
     bool warnedNoCamera_ = false;
     float speed_ = 0.0f;
+    ApproachCache followFraction_;
+    ApproachCache zoomFraction_;
 };
 
 }  // namespace Tamberlo::Engine

@@ -59,8 +59,11 @@ void EventSystem::UpdateScreenSize() const {
         return;
     if (size == appliedSize_ && runtime_.hierarchyVersion() == appliedVersion_)
         return;
-    Canvas::RootCanvasesInDrawOrder(runtime_, canvases_);
-    for (Canvas* canvas : canvases_) canvas->SetScreenSize(size);
+    // Handing out a size is no matter of order, and a canvas that already has it needs nothing: only
+    // one that differs is asked whether it is a root, which walks its ancestors.
+    for (Canvas* canvas : runtime_.BehavioursOfType<Canvas>())
+        if (canvas->live() && canvas->screenSize() != size && canvas->isRootCanvas())
+            canvas->SetScreenSize(size);
     appliedSize_ = size;
     appliedVersion_ = runtime_.hierarchyVersion();
 }

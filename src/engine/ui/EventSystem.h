@@ -89,7 +89,6 @@ private:
     /// both hold, every live root canvas has it (a canvas going live moves the version).
     mutable glm::ivec2 appliedSize_{0, 0};
     mutable std::uint64_t appliedVersion_ = 0;
-    mutable std::vector<Canvas*> canvases_;
     mutable std::vector<Canvas*> raycastCanvases_;  ///< Raycast's own list, kept the same way
 };
 

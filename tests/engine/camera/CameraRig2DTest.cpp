@@ -145,6 +145,41 @@ TEST_F(CameraRig2DTest, FollowingDoesNotDependOnTheFrameRate) {
     EXPECT_NEAR(endX[0], 10.0f * (1.0f - std::exp(-1.5f)), 1e-4f);
 }
 
+// The approach fractions are kept between frames: a new smoothness or frame time must still be
+// used from the very frame it appears in.
+TEST_F(CameraRig2DTest, SmoothnessAndFrameTimeChangesTakeEffectInTheNextFrame) {
+    rig.SetCenterOnStart(false);
+    GameObject& car = Target("Car", {10.0f, 0.0f, 0.0f});
+    rig.AddCameraTarget(car.transform());
+    struct Case {
+        const char* name;
+        float follow;  ///< follow smoothness, seconds
+        float zoom;    ///< zoom smoothness, seconds
+        float seconds;
+    };
+    const Case cases[] = {
+        {"first frame", 0.2f, 0.4f, 0.02f},       {"same settings", 0.2f, 0.4f, 0.02f},
+        {"smoother follow", 0.5f, 0.4f, 0.02f},   {"smoother zoom", 0.5f, 0.9f, 0.02f},
+        {"longer frame", 0.5f, 0.9f, 0.05f},      {"shorter frame", 0.5f, 0.9f, 0.01f},
+        {"both quicker", 0.1f, 0.1f, 0.01f},      {"exact follow and zoom", 0.0f, 0.0f, 0.01f},
+    };
+    const float still = 5.0f / rig.zoomInMax();
+    float x = 0.0f;
+    float size = 5.0f;
+    for (const Case& c : cases) {
+        rig.SetFollowSmoothness(c.follow);
+        rig.SetZoomSmoothness(c.zoom);
+        t.runtime().Frame(c.seconds);
+        const float follow = c.follow > 0.0f ? 1.0f - std::exp(-c.seconds / c.follow) : 1.0f;
+        const float zoom = c.zoom > 0.0f ? 1.0f - std::exp(-c.seconds / c.zoom) : 1.0f;
+        x += (10.0f - x) * follow;
+        size += (still - size) * zoom;
+        EXPECT_NEAR(CameraPosition().x, x, 1e-4f) << c.name;
+        EXPECT_NEAR(camera.orthographicSize(), size, 1e-4f) << c.name;
+    }
+    EXPECT_EQ(CameraPosition().x, 10.0f);
+}
+
 TEST_F(CameraRig2DTest, ZoomRunsFromBaseOverZoomInToBaseTimesZoomOut) {
     rig.SetBaseSize(6.0f);
     rig.SetZoomInMax(1.2f);

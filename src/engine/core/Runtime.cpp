@@ -31,6 +31,8 @@ constexpr int kMaximumDestroyRounds = 16;
 constexpr int kMaximumTeardownRounds = 8;
 // Bytes the cache fetches together; a behaviour's flags lie past its first 64 bytes.
 constexpr std::size_t kCacheLine = 64;
+// How many behaviours ahead of the one being called a hook pass fetches.
+constexpr std::size_t kHookPrefetchAhead = 3;
 
 std::string Demangle(const char* mangled) {
     int status = 0;
@@ -115,16 +117,21 @@ void Runtime::ForEachInHookList(int list, Fn&& fn) {
     // The cursor lives in the pass record, so that hooks woken while it runs can move it.
     HookPass pass{list, 0, behaviours.size(), behaviours_.size()};
     hookPasses_.push_back(&pass);
+    // The flags tested and the virtual table read before each call are the pass's own cost, and
+    // they miss the cache more often than not: behaviours a few places ahead are fetched while this
+    // one runs, as most hooks return too soon for the very next one's fetch to arrive in time.
+    // A fetch of an entry a hook then removes or moves is harmless: nothing is read through it.
+    const auto fetch = [](const Behaviour* b) {
+        if (b) {
+            __builtin_prefetch(b);
+            __builtin_prefetch(reinterpret_cast<const char*>(b) + kCacheLine);
+        }
+    };
+    for (std::size_t i = 0; i < kHookPrefetchAhead && i < pass.end; ++i) fetch(behaviours[i]);
     while (pass.next < pass.end) {
         Behaviour* b = behaviours[pass.next++];
-        // The flags tested and the virtual table read before each call are the pass's own cost, and
-        // they miss the cache more often than not: the next behaviour is fetched while this one runs.
-        // A fetch of an entry a hook then removes is harmless: nothing is read through it.
-        if (pass.next < pass.end)
-            if (const Behaviour* following = behaviours[pass.next]) {
-                __builtin_prefetch(following);
-                __builtin_prefetch(reinterpret_cast<const char*>(following) + kCacheLine);
-            }
+        if (const std::size_t ahead = pass.next + (kHookPrefetchAhead - 1); ahead < pass.end)
+            fetch(behaviours[ahead]);
         if (b)
             fn(*b);
     }
@@ -816,15 +823,34 @@ void Runtime::CompactBehaviours() {
 void Runtime::UpdateBehaviourState(Behaviour& b, bool ready) {
     if (b.destroyed_)
         return;
-    Ref<Behaviour> ref(&b);
+    // Only OnCreate is followed by more work on the behaviour; the other paths end with their hook.
     if (ready && !b.created_) {
+        const Ref<Behaviour> ref(&b);
+        UpdateHeldBehaviourState(ref, ready);
+        return;
+    }
+    SetLive(b, ready && b.enabled_);
+}
+
+void Runtime::UpdateHeldBehaviourState(const Ref<Behaviour>& ref, bool ready) {
+    Behaviour* held = ref.get();
+    if (!held || held->destroyed_)
+        return;
+    Behaviour& b = *held;
+    if (ready && !b.created_) {
+        const std::uint64_t readyAt = hierarchyVersion_;
         b.created_ = true;
         CallHook(b, [&b] { b.OnCreate(); });
         if (!ref || b.destroyed_)
             return;
-        ready = b.gameObject().HooksReady();
+        // Readiness changes only with the hierarchy version, so a hook that left it alone left it.
+        if (readyAt != hierarchyVersion_)
+            ready = b.gameObject().HooksReady();
     }
-    const bool wanted = ready && b.enabled_;
+    SetLive(b, ready && b.enabled_);
+}
+
+void Runtime::SetLive(Behaviour& b, bool wanted) {
     if (wanted && !b.live_) {
         b.live_ = true;
         if (!b.started_ && !b.startQueued_) {
@@ -868,7 +894,7 @@ void Runtime::RefreshObject(GameObject& object) {
                 readyAt = hierarchyVersion_;
                 ready = object.HooksReady();
             }
-            UpdateBehaviourState(*b, ready);
+            UpdateHeldBehaviourState(ref, ready);
         }
     }
     snapshot.clear();

@@ -168,6 +168,10 @@ private:
 
     // Lifecycle state changes; each reads the current state, so running one twice does nothing.
     void UpdateBehaviourState(Behaviour& behaviour, bool ready);
+    /// The same for a behaviour the caller holds a live handle to (no handle of its own is taken).
+    void UpdateHeldBehaviourState(const Ref<Behaviour>& behaviour, bool ready);
+    /// Runs OnEnable or OnDisable when the behaviour's live flag is to change.
+    void SetLive(Behaviour& behaviour, bool wanted);
     void RefreshObject(GameObject& object);
     void RefreshSubtree(GameObject& top);
     static void CollectSubtree(GameObject& top, std::vector<Ref<GameObject>>& out);

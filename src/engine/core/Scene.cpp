@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Runtime.h"
 
@@ -57,9 +58,11 @@ void Scene::InsertRoot(Transform& root, std::size_t index) {
 }
 
 void Scene::RemoveRoot(Transform& root) {
-    auto it = std::find(roots_.begin(), roots_.end(), &root);
-    if (it != roots_.end())
-        roots_.erase(it);
+    // Searched from the back: the roots that leave most often are new objects going under a
+    // parent, and those were just appended to a list that holds a whole level.
+    auto it = std::find(roots_.rbegin(), roots_.rend(), &root);
+    if (it != roots_.rend())
+        roots_.erase(std::next(it).base());
 }
 
 }  // namespace Tamberlo::Engine

@@ -101,6 +101,7 @@ void Transform::RemovePoseObserver(PoseObserver& observer) {
 
 void Transform::InvalidateSubtree() {
     worldDirty_ = true;
+    positionDirty_ = true;
     rotationDirty_ = true;
     inverseDirty_ = true;
     ++poseVersion_;
@@ -140,8 +141,12 @@ void Transform::UpdateRotation() const {
 glm::vec3 Transform::position() const {
     if (!parent_)
         return localPosition_;
+    if (!positionDirty_)
+        return worldPosition_;
     parent_->UpdateWorld();
-    return glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
+    worldPosition_ = glm::vec3(parent_->world_ * glm::vec4(localPosition_, 1.0f));
+    positionDirty_ = false;
+    return worldPosition_;
 }
 
 void Transform::SetPosition(glm::vec3 p) {

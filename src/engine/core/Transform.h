@@ -127,6 +127,9 @@ private:
     /// Marks the world pose of this transform and of everything below it as out of date. A transform
     /// whose pose is out of date has every descendant out of date too, so the walk stops there.
     void Invalidate() {
+        // A child's kept position is read through its parent's world matrix, so while that matrix
+        // is out of date no child below can hold a kept position: the walk may still stop here.
+        positionDirty_ = true;
         if (!worldDirty_ || !rotationDirty_)
             InvalidateSubtree();
     }
@@ -145,7 +148,9 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::mat4 inverseWorld_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};  ///< position() as last worked out under a parent
     mutable bool worldDirty_ = true;
+    mutable bool positionDirty_ = true;  ///< worldPosition_ is out of date
     mutable bool rotationDirty_ = true;
     // Only ever cleared right after world_ is brought up to date, and set again with worldDirty_,
     // so a clear flag implies a current world_ and a change that will reach InvalidateSubtree.

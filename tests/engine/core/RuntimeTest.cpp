@@ -295,12 +295,14 @@ TEST(RuntimeInstantiateTest, PlacesUnderTheParentAtAWorldPose) {
 
 // A hook of one behaviour changes whether its object can run hooks; the behaviours after it on the
 // same object must see the change, whether the object goes live by a template build or SetActive.
+// Run from OnCreate, the change must also decide whether that same behaviour goes on to OnEnable.
 struct ReadinessChangeCase {
     const char* name;
     bool byActivation;  ///< false: the object is part of a template being built
     /// Run in the first behaviour's OnEnable, with the object, its parent and two holders.
     void (*change)(GameObject& object, GameObject& parent, GameObject& activeHolder, GameObject& inactiveHolder);
     bool secondGoesLive;
+    bool fromCreate = false;  ///< the change runs in the first behaviour's OnCreate instead
 };
 
 class RuntimeReadinessTest : public ::testing::TestWithParam<ReadinessChangeCase> {};
@@ -317,9 +319,9 @@ TEST_P(RuntimeReadinessTest, LaterBehavioursOfTheObjectSeeTheChange) {
     const auto fill = [&](GameObject& p, GameObject& o) {
         parent = &p;
         object = &o;
-        o.AddComponent<HookRecorder>(j, "first").onEnable = [&](HookRecorder&) {
-            c.change(*object, *parent, activeHolder, inactiveHolder);
-        };
+        HookRecorder::Action act = [&](HookRecorder&) { c.change(*object, *parent, activeHolder, inactiveHolder); };
+        auto& first = o.AddComponent<HookRecorder>(j, "first");
+        (c.fromCreate ? first.onCreate : first.onEnable) = std::move(act);
         o.AddComponent<HookRecorder>(j, "second");
     };
     if (c.byActivation) {
@@ -337,11 +339,17 @@ TEST_P(RuntimeReadinessTest, LaterBehavioursOfTheObjectSeeTheChange) {
     EXPECT_EQ(second->created(), c.secondGoesLive) << "OnCreate waits until the object is ready again";
     const auto enables = j.Only("Enable");
     EXPECT_EQ(std::count(enables.begin(), enables.end(), "second:Enable"), c.secondGoesLive ? 1 : 0);
+    auto* first = object->GetComponents<HookRecorder>().at(0);
+    if (c.fromCreate) {
+        EXPECT_TRUE(first->created());
+        EXPECT_EQ(first->live(), c.secondGoesLive);
+        EXPECT_EQ(std::count(enables.begin(), enables.end(), "first:Enable"), c.secondGoesLive ? 1 : 0);
+    }
     EXPECT_EQ(t.log().Count(LogLevel::Error), 0) << t.Errors();
 
     // Once the object is ready again, the behaviour that was held back goes live.
     if (!c.secondGoesLive) {
-        object->GetComponents<HookRecorder>().at(0)->onEnable = nullptr;
+        first->onEnable = nullptr;
         object->SetActive(true);
         parent->SetActive(true);
         object->transform().SetParent(&activeHolder.transform(), false);
@@ -379,7 +387,28 @@ INSTANTIATE_TEST_SUITE_P(
                             [](GameObject& o, GameObject&, GameObject& on, GameObject&) {
                                 o.transform().SetParent(&on.transform(), false);
                             },
-                            true}),
+                            true},
+        ReadinessChangeCase{"BuiltObjectDeactivatesItselfInCreate", false,
+                            [](GameObject& o, GameObject&, GameObject&, GameObject&) { o.SetActive(false); }, false,
+                            true},
+        ReadinessChangeCase{"BuiltObjectMovesUnderAnInactiveHolderInCreate", false,
+                            [](GameObject& o, GameObject&, GameObject&, GameObject& off) {
+                                o.transform().SetParent(&off.transform(), false);
+                            },
+                            false, true},
+        ReadinessChangeCase{"BuiltObjectMovesUnderAnActiveHolderInCreate", false,
+                            [](GameObject& o, GameObject&, GameObject& on, GameObject&) {
+                                o.transform().SetParent(&on.transform(), false);
+                            },
+                            true, true},
+        ReadinessChangeCase{"ActivatedObjectDeactivatesItsParentInCreate", true,
+                            [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.SetActive(false); }, false,
+                            true},
+        ReadinessChangeCase{"ActivatedObjectLeavesItsParentInCreate", true,
+                            [](GameObject& o, GameObject&, GameObject&, GameObject&) {
+                                o.transform().SetParent(nullptr, false);
+                            },
+                            true, true}),
     [](const ::testing::TestParamInfo<ReadinessChangeCase>& info) { return std::string(info.param.name); });
 
 TEST(RuntimeInstantiateTest, HookThatBuildsAnotherTemplateWhileOneActivates) {

@@ -37,6 +37,9 @@ glm::quat AboutZ(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
+bool SameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(glm::quat a, glm::quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 struct Pose {
     glm::vec3 position;
     float angle;
@@ -206,6 +209,77 @@ INSTANTIATE_TEST_SUITE_P(
                       PartialReadCase{"nothing, then the parent moves", PartialRead::Nothing,
                                       LaterChange::MoveParent}),
     [](const ::testing::TestParamInfo<PartialReadCase>& info) { return "Case" + std::to_string(info.index); });
+
+// World positions read only as positions (no angle or matrix read, so the transform's own pose
+// stays out of date and a second change walks no further than it) must follow every later change:
+// of the transform itself, of an ancestor, of the parent link, and of the object's life.
+struct PositionOnlyCase {
+    const char* name;
+    std::function<void(Transform& grandparent, Transform& parent, Transform& child)> change;
+};
+
+TEST(TransformTest, WorldPositionsReadAloneFollowEveryLaterChange) {
+    const PositionOnlyCase cases[] = {
+        {"it moves itself", [](Transform&, Transform&, Transform& c) { c.SetLocalPosition({-1.0f, 2.5f, 0.0f}); }},
+        {"it moves itself twice", [](Transform&, Transform&, Transform& c) {
+             c.SetLocalPosition({-1.0f, 2.5f, 0.0f});
+             c.SetPosition({8.0f, 8.0f, 0.0f});
+         }},
+        {"it is set in world space", [](Transform&, Transform&, Transform& c) { c.SetPosition({5.0f, -6.0f, 0.0f}); }},
+        {"it is posed at once", [](Transform&, Transform&, Transform& c) {
+             c.SetPositionAndRotation({2.0f, 1.0f, 0.0f}, AboutZ(45.0f));
+         }},
+        {"the parent moves", [](Transform&, Transform& p, Transform&) { p.SetLocalPosition({9.0f, 0.0f, 0.0f}); }},
+        {"the parent turns", [](Transform&, Transform& p, Transform&) { p.SetLocalRotation(AboutZ(90.0f)); }},
+        {"the grandparent scales", [](Transform& g, Transform&, Transform&) { g.SetLocalScale({2.0f, 3.0f, 1.0f}); }},
+        {"the grandparent moves after the parent did", [](Transform& g, Transform& p, Transform&) {
+             p.SetLocalPosition({9.0f, 0.0f, 0.0f});
+             g.SetLocalPosition({-4.0f, -4.0f, 0.0f});
+         }},
+        {"it leaves its parent keeping the local pose",
+         [](Transform&, Transform&, Transform& c) { c.SetParent(nullptr, false); }},
+        {"it moves to the grandparent keeping the local pose",
+         [](Transform& g, Transform&, Transform& c) { c.SetParent(&g, false); }},
+        {"the parent leaves the grandparent", [](Transform&, Transform& p, Transform&) { p.SetParent(nullptr, false); }},
+        {"the grandparent is destroyed with the parent still alive elsewhere",
+         [](Transform& g, Transform& p, Transform&) {
+             p.SetParent(nullptr, false);
+             g.gameObject().runtime().DestroyImmediate(g.gameObject());
+         }},
+    };
+    for (const PositionOnlyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRuntime t;
+        struct Chain {
+            Transform* g;
+            Transform* p;
+            Transform* c;
+        };
+        const auto build = [&t](const std::string& prefix) {
+            Chain chain{&t.CreateObject(prefix + "G").transform(), &t.CreateObject(prefix + "P").transform(),
+                        &t.CreateObject(prefix + "C").transform()};
+            chain.p->SetParent(chain.g, false);
+            chain.c->SetParent(chain.p, false);
+            chain.g->SetLocalPosition({1.0f, 2.0f, 0.0f});
+            chain.g->SetLocalRotation(AboutZ(30.0f));
+            chain.p->SetLocalPosition({3.0f, -1.0f, 0.0f});
+            chain.p->SetLocalScale({0.5f, 2.0f, 1.0f});
+            chain.c->SetLocalPosition({0.5f, 4.0f, 0.0f});
+            return chain;
+        };
+        Chain read = build("Read");
+        const glm::vec3 before = read.c->position();
+        EXPECT_EQ(read.c->position(), before);
+        c.change(*read.g, *read.p, *read.c);
+        Chain fresh = build("Fresh");
+        c.change(*fresh.g, *fresh.p, *fresh.c);
+        // Positions first, before any other read could bring the poses up to date on the way.
+        EXPECT_TRUE(SameBits(read.c->position(), fresh.c->position()));
+        EXPECT_TRUE(SameBits(read.p->position(), fresh.p->position()));
+        EXPECT_NE(read.c->position(), before);
+        ExpectNear(read.c->position(), glm::vec3(read.c->localToWorldMatrix()[3]));
+    }
+}
 
 TEST(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
     TestRuntime t;
@@ -387,8 +461,6 @@ public:
     void OnPoseInvalidated(Transform&) override { ++calls; }
 };
 
-bool SameBits(glm::vec3 a, glm::vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool SameBits(glm::quat a, glm::quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 /// How the mover's ancestors stand when the pose is set: the combined setter reads their cached
 /// matrices, so the cases leave them fresh, out of date, or with an inverse kept from an older pose.

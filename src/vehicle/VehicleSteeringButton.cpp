@@ -67,8 +67,11 @@ void VehicleSteeringButton::ButtonReleased() {
 void VehicleSteeringButton::OnUpdate() {
     if (!buttonTransform)
         return;
-    const float deltaTime = time().deltaTime();
     const glm::vec2 position = buttonTransform->anchoredPosition();
+    // A released button resting at its place in its own colour would only be written what it holds.
+    if (!pressed && position == _upPosition && (_isBoost || !buttonImage || buttonImage->color() == _normalColor))
+        return;
+    const float deltaTime = time().deltaTime();
     if (pressed) {
         const float fraction = Fraction(deltaTime * kPressRate);
         buttonTransform->SetAnchoredPosition(position + (_downPosition - position) * fraction);

@@ -83,6 +83,38 @@ TEST_F(VehicleSteeringButtonTest, EachTypeRestsAndSinksAtItsOwnPlace) {
     }
 }
 
+TEST_F(VehicleSteeringButtonTest, AButtonAtRestStaysPutAndReturnsWhenOtherCodeMovesOrTintsIt) {
+    struct Case {
+        VehicleButtonType type;
+        glm::vec2 moved;
+        glm::vec4 tint;
+        bool tinted;  // whether the button brings its own colour back
+    } cases[] = {{VehicleButtonType::FRONT, {-160.0f, 180.0f}, kNormal, true},
+                 {VehicleButtonType::BACK, {160.0f, 200.0f}, kPressed, true},
+                 {VehicleButtonType::BOOST, {60.0f, -7.0f}, kPressed, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.type));
+        VehicleSteeringButton& button = Make(c.type, {0.0f, 0.0f}, 1.0f);
+        button.buttonTransform->SetAnchoredPosition(button.UpPosition());
+        t.StepSeconds(0.5f);
+        EXPECT_EQ(button.buttonTransform->anchoredPosition(), button.UpPosition());
+        EXPECT_EQ(button.buttonImage->color(), kNormal);
+
+        button.buttonTransform->SetAnchoredPosition(c.moved);
+        button.buttonImage->SetColor(c.tint);
+        t.Step();
+        const glm::vec2 rising = c.moved + (button.UpPosition() - c.moved) *
+                                               (Dt() * VehicleSteeringButton::kReleaseMoveRate);
+        EXPECT_NEAR(button.buttonTransform->anchoredPosition().y, rising.y, 1e-3f);
+        const float back = Dt() * VehicleSteeringButton::kReleaseColorRate;
+        EXPECT_NEAR(button.buttonImage->color().r, c.tinted ? c.tint.r + (kNormal.r - c.tint.r) * back : c.tint.r,
+                    1e-4f);
+        t.StepSeconds(3.0f);
+        EXPECT_NEAR(glm::length(button.buttonTransform->anchoredPosition() - button.UpPosition()), 0.0f, 0.01f);
+        EXPECT_NEAR(button.buttonImage->color().r, c.tinted ? kNormal.r : c.tint.r, 1e-3f);
+    }
+}
+
 TEST_F(VehicleSteeringButtonTest, APedalIsTintedWhileHeldAndTheBoostNever) {
     VehicleSteeringButton& pedal = Make(VehicleButtonType::FRONT);
     VehicleSteeringButton& boost = Make(VehicleButtonType::BOOST, {0.0f, 0.0f}, 1.0f);

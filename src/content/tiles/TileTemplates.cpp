@@ -85,10 +85,13 @@
 #include "content/tiles/SkyGradient.h"
 #include "core/GameChannels.h"
 #include "core/GameEpisode.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/data/JsonReader.h"
@@ -129,6 +132,17 @@ struct Look {
 
 enum class ElementType { Shape, Ground, Disc, CoinRow, CoinPattern, Template, Group };
 
+// What an element's build found by name, kept for the next build of the same tile. The sprite stays
+// good while the library it came from lives (a library replaced in the registry is a new object and
+// the old one is destroyed); a registered template never moves, so only a miss is looked up again.
+struct BuildCache {
+    const Engine::AssetRegistry* registry = nullptr;
+    Engine::Ref<SpriteLibrary> library;
+    const Engine::Sprite* sprite = nullptr;
+    const Engine::Resources* resources = nullptr;
+    const Engine::Prefab* prefab = nullptr;
+};
+
 struct Element {
     ElementType type = ElementType::Shape;
     std::string name;
@@ -150,6 +164,7 @@ struct Element {
     std::vector<const Engine::Prefab*> arrangements;
     std::string path;
     std::vector<Element> elements;
+    mutable BuildCache cache;
 };
 
 struct SetData {
@@ -215,6 +230,32 @@ const Engine::Sprite* FindArt(Engine::Runtime& runtime, const std::string& name)
     return library ? library->Get(name) : nullptr;
 }
 
+// The element's sprite, found by name on its first build and again only once its library has gone.
+const Engine::Sprite* ArtOf(Engine::Runtime& runtime, const Element& element) {
+    BuildCache& cache = element.cache;
+    const Engine::AssetRegistry& registry = runtime.assets();
+    if (cache.registry == &registry && cache.library)
+        return cache.sprite;
+    SpriteLibrary* library = element.art.empty() ? nullptr : SpriteLibrary::Find(registry);
+    if (!library)
+        return nullptr;
+    cache.registry = &registry;
+    cache.library = library;
+    cache.sprite = library->Get(element.art);
+    return cache.sprite;
+}
+
+// A template at path, kept once found: registering the path again replaces the template in place.
+const Engine::Prefab* TemplateOf(Engine::Runtime& runtime, const Element& element, std::string_view path) {
+    BuildCache& cache = element.cache;
+    const Engine::Resources& resources = runtime.resources();
+    if (cache.resources == &resources && cache.prefab)
+        return cache.prefab;
+    cache.resources = &resources;
+    cache.prefab = resources.Load(path);
+    return cache.prefab;
+}
+
 void AddTerrain(GameObject& object, const std::vector<glm::vec2>& points, const Look& look) {
     auto& terrain = object.AddComponent<Engine::TerrainRenderer>();
     terrain.points = points;
@@ -268,7 +309,7 @@ void BuildElement(GameObject& parent, const Element& element, const BuildContext
     Engine::Runtime& runtime = node.runtime();
     switch (element.type) {
         case ElementType::Shape:
-            if (const Engine::Sprite* art = FindArt(runtime, element.art)) {
+            if (const Engine::Sprite* art = ArtOf(runtime, element)) {
                 auto& renderer = node.AddComponent<Engine::SpriteRenderer>();
                 renderer.sprite = art;
                 renderer.sortingOrder = element.sortingOrder;
@@ -286,14 +327,14 @@ void BuildElement(GameObject& parent, const Element& element, const BuildContext
             spawner.coinSpace = element.coinSpace;
             spawner.distance_ = element.distance;
             spawner.hitDistance = element.hitDistance;
-            spawner.coinPrefab = runtime.resources().Load(ObjectTemplates::kCoinPath);
+            spawner.coinPrefab = TemplateOf(runtime, element, ObjectTemplates::kCoinPath);
             break;
         }
         case ElementType::CoinPattern:
             node.AddComponent<CoinPatternSpawner>().objects = element.arrangements;
             break;
         case ElementType::Template:
-            if (const Engine::Prefab* prefab = runtime.resources().Load(element.path)) {
+            if (const Engine::Prefab* prefab = TemplateOf(runtime, element, element.path)) {
                 runtime.Instantiate(*prefab, &node.transform());
             } else {
                 Engine::Log::Warning("Tile '" + context.tileName + "' places the template at '" +

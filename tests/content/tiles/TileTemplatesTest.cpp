@@ -17,7 +17,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/core/AssetRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Runtime.h"
@@ -472,6 +474,60 @@ TEST_F(TileTemplatesTest, TheSkyGradientShowsThePixelsOfTheLayersItReplaces) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace Tamberlo
+
+namespace Tamberlo {
+namespace {
+
+// A tile's sprites and templates are kept between builds: they must follow a library replaced in the
+// registry and a template registered after the tile was first built.
+TEST_F(TileTemplatesTest, BuildsFollowAReplacedSpriteLibraryAndALaterTemplate) {
+    std::string tiles = kTiles;
+    tiles.replace(tiles.find("none.svg"), 8, "e01_bison");
+    const std::string route = "\"position\": [0, 2], \"numOfCoins\": 3}";
+    tiles.replace(tiles.find(route), route.size(),
+                  route + ", {\"type\": \"template\", \"name\": \"Gate\", \"path\": \"Test/Gate\"}");
+    ASSERT_TRUE(LoadFixture(Spawn(), tiles).empty());
+    Engine::AssetRegistry& assets = test_.runtime().assets();
+    const auto spriteOf = [&](const std::string& tile) -> const Engine::Sprite* {
+        Engine::Transform* bush = Build(tile).transform().Find("Deco/Bush");
+        if (!bush)
+            throw std::logic_error("no bush in " + tile);
+        const auto* renderer = bush->gameObject().GetComponent<Engine::SpriteRenderer>();
+        return renderer ? renderer->sprite : nullptr;
+    };
+
+    const Engine::Sprite* bison = SpriteLibrary::Find(assets)->Get("e01_bison");
+    ASSERT_NE(bison, nullptr);
+    for (const char* tile : {"E01_L00_Grass", "E01_L00_Grass", "E03_L00_Grass"})
+        EXPECT_EQ(spriteOf(tile), bison) << tile;
+
+    {
+        Engine::LogCapture log;
+        assets.Add(SpriteLibrary::kAssetName, SpriteLibrary::Load(folder_.AssetDir() / "none.json").library);
+        EXPECT_EQ(spriteOf("E01_L00_Grass"), nullptr) << "the old library's sprite is gone with it";
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "No sprite named \"e01_bison\""));
+    }
+    assets.Add(SpriteLibrary::kAssetName, SpriteLibrary::Load().library);
+    const Engine::Sprite* again = SpriteLibrary::Find(assets)->Get("e01_bison");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(spriteOf("E01_L00_Grass"), again);
+
+    const auto gateOf = [&] {
+        Engine::LogCapture log;
+        GameObject& tile = Build("E01_L01_Flat");
+        Engine::Transform* gate = tile.transform().Find("Fixed/Gate");
+        const bool warned = log.Contains(Engine::LogLevel::Warning, "'Test/Gate', which is not registered");
+        return std::make_pair(gate && gate->childCount() == 1 ? gate->GetChild(0)->gameObject().name() : "",
+                              warned);
+    };
+    EXPECT_EQ(gateOf(), std::make_pair(std::string(), true));
+    EXPECT_EQ(gateOf(), std::make_pair(std::string(), true)) << "a missing template is looked up again";
+    test_.runtime().resources().Register("Test/Gate", Engine::Prefab("Gate", {}));
+    EXPECT_EQ(gateOf(), std::make_pair(std::string("Gate(Clone)"), false));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/game/hud/LevelTaskUIController.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/DestroyActionChannel.h"
@@ -28,6 +29,18 @@ constexpr glm::vec4 kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 void Show(Engine::GameObject* object, bool visible) {
     if (object)
         object->SetActive(visible);
+}
+
+// Whole numbers below this are exact in a float, and their shortest decimal is their digits.
+constexpr float kExactWholeLimit = 16777216.0f;
+
+// A count as Localization::ShortestDecimal writes it. The counter changes with every coin, and a
+// count is nearly always a small whole number, which is written from its digits without the
+// general float conversion.
+std::string CountText(float value) {
+    if (value >= 0.0f && value < kExactWholeLimit && value == std::floor(value))
+        return std::to_string(static_cast<long>(value));
+    return Engine::Localization::ShortestDecimal(value);
 }
 
 }  // namespace
@@ -147,8 +160,7 @@ void LevelTaskUIController::Unsubscribe() {
 
 void LevelTaskUIController::RefreshCounter() {
     if (totalValueText)
-        totalValueText->SetText(Engine::Localization::ShortestDecimal(_currentValue) + "/" +
-                                Engine::Localization::ShortestDecimal(_valueToAchieve));
+        totalValueText->SetText(CountText(_currentValue) + "/" + CountText(_valueToAchieve));
     if (_currentValue < _valueToAchieve || _taskCompleted)
         return;
     _taskCompleted = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,34 @@ TEST_F(LevelTaskUIControllerTest, ACoinTaskCountsTicksOnceWithTheSoundAndCountsO
     EXPECT_EQ(element.totalValueText->text(), "11/10");
     EXPECT_EQ(sound.Playing("TaskCompleted"), 1);
     EXPECT_EQ(task.currentValue, 0.0f) << "the element keeps its own count";
+}
+
+TEST_F(LevelTaskUIControllerTest, TheCounterWritesAnyCountAndTargetAsTheirShortestDecimals) {
+    struct Case {
+        float start;
+        float target;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {0.0f, 10.0f},          {-0.0f, 0.0f},          {8.0f, 99999.0f},      {99999.0f, 1000000.0f},
+        {16777214.0f, 3.0e7f},  {2.5f, 7.25f},          {-3.0f, 1.0e-3f},      {1.0e20f, infinity},     {3.0e10f, 5.0f},
+        {-2.0f, -0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " of " + std::to_string(c.target));
+        LevelTask task = Task(LevelTaskType::TASK_COLLECT_COINS, c.target);
+        LevelTaskUIController& element = Element();
+        element.InitTaskUI(task);
+        element._currentValue = c.start;
+        float count = c.start;
+        for (int i = 0; i < 3; ++i) {
+            items_->RaiseEvent(1, CollectableType::COIN);
+            count += 1.0f;
+            EXPECT_EQ(element.totalValueText->text(), Engine::Localization::ShortestDecimal(count) + "/" +
+                                                          Engine::Localization::ShortestDecimal(c.target));
+        }
+        test_.runtime().DestroyImmediate(element.gameObject());
+    }
 }
 
 TEST_F(LevelTaskUIControllerTest, EachKindShowsItsIconAndGroupsAndCountsOnlyItsOwnEvents) {

@@ -7,6 +7,7 @@
 #include "core/GameController.h"
 #include "core/GameTimerController.h"
 #include "engine/core/GameObject.h"
+#include "engine/i18n/Localization.h"
 #include "engine/ui/Label.h"
 #include "support/TestRuntime.h"
 #include "ui/game/hud/ClockReading.h"
@@ -58,6 +59,29 @@ TEST(ClockReadingTest, NumbersMatchTheFullReadingAndCompareByFace) {
     for (const Case& c : cases)
         EXPECT_EQ(ClockReading::NumbersOf(c.a).SameFaceAs(ClockReading::NumbersOf(c.b)), c.same)
             << c.a << " vs " << c.b;
+}
+
+TEST(ClockReadingTest, WrittenFaceIsTheFormattersTextForAnyNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float minutes, seconds;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f},      {-0.0f, 0.0f},    {5.0f, 7.0f},     {10.0f, 59.0f},      {99.0f, 9.0f},
+        {100.0f, 0.0f},    {12345.0f, 1.0f}, {999999936.0f, 3.0f}, {1.0e9f, 0.0f}, {3.0e12f, 4.0f},
+        {2.5f, 3.0f},      {1.0f, 0.49f},    {-1.0f, 0.0f},    {0.0f, -2.0f},       {infinity, nan},
+        {nan, 1.0f},
+    };
+    for (const Case& c : cases) {
+        ClockReading reading;
+        reading.minutes = c.minutes;
+        reading.seconds = c.seconds;
+        reading.text = "left over";
+        reading.WriteText();
+        EXPECT_EQ(reading.text, Engine::Localization::Format(ClockReading::kFormat, c.minutes, c.seconds))
+            << c.minutes << " " << c.seconds;
+    }
 }
 
 class TimeUITest : public ::testing::Test {

@@ -115,4 +115,10 @@ void Collider2D::Rebuild() {
     if (physics_ && live_) physics_->RebuildCollider(*this);
 }
 
+bool Collider2D::Refit(const ShapeFrame&, b2Shape&) const { return false; }
+
+void Collider2D::RefitOrRebuild() {
+    if (physics_ && live_) physics_->RefitCollider(*this);
+}
+
 }  // namespace Tamberlo::Engine

@@ -90,8 +90,13 @@ protected:
     virtual std::string BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& shapes) const = 0;
     /// The class name used in messages ("BoxCollider2D").
     virtual const char* TypeName() const = 0;
+    /// Brings the one built shape up to date in place after a change that leaves its geometry as it
+    /// is; false when the shape has to be built again. The frame is the collider's own static body's.
+    virtual bool Refit(const ShapeFrame& frame, b2Shape& shape) const;
     /// Rebuilds the shapes after a shape property changed (does nothing while not live).
     void Rebuild();
+    /// Like Rebuild, but keeps the shape (and so the contacts touching it) where Refit can.
+    void RefitOrRebuild();
 
 private:
     friend class Physics2D;

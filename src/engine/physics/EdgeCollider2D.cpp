@@ -10,18 +10,46 @@ void EdgeCollider2D::SetPoints(std::vector<glm::vec2> points) {
     Rebuild();
 }
 
+// A neighbour joins a chain that is already in play, often under a body resting on it; a ghost
+// only shapes the ends' contacts, so the built chain takes it in place and its contacts carry on
+// (warm-started) instead of the chain being taken out of the world and put back.
 void EdgeCollider2D::SetAdjacentStart(std::optional<glm::vec2> point) {
     adjacentStart_ = point;
-    Rebuild();
+    RefitOrRebuild();
 }
 
 void EdgeCollider2D::SetAdjacentEnd(std::optional<glm::vec2> point) {
     adjacentEnd_ = point;
-    Rebuild();
+    RefitOrRebuild();
 }
 
 std::string EdgeCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& shapes) const {
     std::vector<b2Vec2> chain;
+    b2Vec2 before, after;
+    std::string error = BuildChain(frame, chain, before, after);
+    if (!error.empty()) return error;
+    auto shape = std::make_unique<b2ChainShape>();
+    shape->CreateChain(chain.data(), static_cast<int32>(chain.size()), before, after);
+    shapes.push_back(std::move(shape));
+    return {};
+}
+
+bool EdgeCollider2D::Refit(const ShapeFrame& frame, b2Shape& shape) const {
+    if (shape.GetType() != b2Shape::e_chain) return false;
+    auto& built = static_cast<b2ChainShape&>(shape);
+    std::vector<b2Vec2> chain;
+    b2Vec2 before, after;
+    if (!BuildChain(frame, chain, before, after).empty()) return false;
+    // Points or a scale changed since the chain was built: only a new chain has the new geometry.
+    if (built.m_count != static_cast<int32>(chain.size()) || !std::equal(chain.begin(), chain.end(), built.m_vertices))
+        return false;
+    built.m_prevVertex = before;
+    built.m_nextVertex = after;
+    return true;
+}
+
+std::string EdgeCollider2D::BuildChain(const ShapeFrame& frame, std::vector<b2Vec2>& chain, b2Vec2& before,
+                                       b2Vec2& after) const {
     chain.reserve(points_.size());
     for (glm::vec2 p : points_) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "a point is not a finite number";
@@ -39,8 +67,8 @@ std::string EdgeCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std
         }
         return b2Vec2(2.0f * end.x - inner.x, 2.0f * end.y - inner.y);
     };
-    b2Vec2 before = ghost(adjacentStart_, chain.front(), chain[1]);
-    b2Vec2 after = ghost(adjacentEnd_, chain.back(), chain[chain.size() - 2]);
+    before = ghost(adjacentStart_, chain.front(), chain[1]);
+    after = ghost(adjacentEnd_, chain.back(), chain[chain.size() - 2]);
 
     // Box2D chains are solid on the right of their direction and ours on the left, so the order is
     // reversed, unless a mirroring scale has already reversed the sense of the points.
@@ -48,9 +76,6 @@ std::string EdgeCollider2D::BuildShapes(const ShapeFrame& frame, std::vector<std
         std::reverse(chain.begin(), chain.end());
         std::swap(before, after);
     }
-    auto shape = std::make_unique<b2ChainShape>();
-    shape->CreateChain(chain.data(), static_cast<int32>(chain.size()), before, after);
-    shapes.push_back(std::move(shape));
     return {};
 }
 

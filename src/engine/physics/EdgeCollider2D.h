@@ -21,18 +21,22 @@ public:
     void SetPoints(std::vector<glm::vec2> points);
     /// The point before points().front(), in this collider's local units; none extrapolates.
     std::optional<glm::vec2> adjacentStart() const { return adjacentStart_; }
-    /// Sets or clears the ghost before the first point and rebuilds.
+    /// Sets or clears the ghost before the first point; the built chain keeps its contacts.
     void SetAdjacentStart(std::optional<glm::vec2> point);
     /// The point after points().back(), in this collider's local units; none extrapolates.
     std::optional<glm::vec2> adjacentEnd() const { return adjacentEnd_; }
-    /// Sets or clears the ghost after the last point and rebuilds.
+    /// Sets or clears the ghost after the last point; the built chain keeps its contacts.
     void SetAdjacentEnd(std::optional<glm::vec2> point);
 
 protected:
     std::string BuildShapes(const ShapeFrame& frame, std::vector<std::unique_ptr<b2Shape>>& shapes) const override;
+    bool Refit(const ShapeFrame& frame, b2Shape& shape) const override;
     const char* TypeName() const override { return "EdgeCollider2D"; }
 
 private:
+    /// The chain in Box2D's order and its two ghosts; returns why it cannot be built, or "".
+    std::string BuildChain(const ShapeFrame& frame, std::vector<b2Vec2>& chain, b2Vec2& before, b2Vec2& after) const;
+
     std::vector<glm::vec2> points_{{-0.5f, 0.0f}, {0.5f, 0.0f}};
     std::optional<glm::vec2> adjacentStart_;
     std::optional<glm::vec2> adjacentEnd_;

@@ -337,6 +337,18 @@ void Physics2D::RebuildCollider(Collider2D& collider) {
     if (collider.live_) AttachCollider(collider);
 }
 
+void Physics2D::RefitCollider(Collider2D& collider) {
+    if (!collider.live_) return;
+    // Only an own static body's frame is the collider's scale alone; shapes on a body are placed
+    // by poses that may have moved since they were built.
+    if (collider.body_ && collider.ownsBody_ && collider.fixtures_.size() == 1) {
+        Collider2D::ShapeFrame frame;
+        frame.scale = glm::vec2(collider.transform().lossyScale());
+        if (collider.Refit(frame, *collider.fixtures_.front()->GetShape())) return;
+    }
+    AttachCollider(collider);
+}
+
 Rigidbody2D* Physics2D::ResolveBody(const Collider2D& collider) const {
     if (bodies_.empty()) return nullptr;
     for (const Transform* t = &collider.transform(); t; t = t->parent())

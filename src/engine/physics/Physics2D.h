@@ -159,6 +159,8 @@ private:
     void RemoveCollider(Collider2D& collider);
     void ForgetCollider(Collider2D& collider);
     void RebuildCollider(Collider2D& collider);
+    /// Updates a live collider's shape in place where it can, else rebuilds it.
+    void RefitCollider(Collider2D& collider);
     void AddBody(Rigidbody2D& body);
     void RemoveBody(Rigidbody2D& body);
     void AddJoint(WheelJoint2D& joint);

@@ -100,6 +100,52 @@ TEST_F(EdgeCollider2DTest, GhostVerticesLandOnTheMatchingEndsOfTheReversedChain)
     EXPECT_EQ(chain->m_nextVertex, b2Vec2(-5.0f, -1.0f));
 }
 
+// A route tile learns its neighbour's inner point only once the neighbour exists, usually with the
+// vehicle already on it: giving a ghost vertex must not take the ground away from under the body.
+TEST_F(EdgeCollider2DTest, AGhostGivenWhileABodyRestsOnTheChainKeepsItsContact) {
+    struct Case {
+        const char* name;
+        glm::vec3 scaleBeforeGhost;  // a scale set after the chain was built applies with the ghost
+        bool end;
+        b2Vec2 firstVertex;  // Box2D's first vertex (our last point) in the body's frame
+        b2Vec2 ghost;        // where the ghost lands in the reversed chain
+    } cases[] = {
+        {"End", {1.0f, 1.0f, 1.0f}, true, {10.0f, 0.0f}, {15.0f, 1.0f}},
+        {"Start", {1.0f, 1.0f, 1.0f}, false, {10.0f, 0.0f}, {-5.0f, -1.0f}},
+        {"EndAfterRescale", {2.0f, 1.0f, 1.0f}, true, {20.0f, 0.0f}, {15.0f, 1.0f}},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& tile = Object(std::string("Tile") + c.name, {x, 0.0f});
+        auto& edge = tile.AddComponent<EdgeCollider2D>();
+        edge.SetPoints({{0.0f, 0.0f}, {5.0f, 0.0f}, {10.0f, 0.0f}});
+        Rigidbody2D& box = Box(std::string("Box") + c.name, {x + 4.0f, 0.6f});
+        auto& recorder = box.gameObject().AddComponent<HookRecorder>();
+        Step(40);
+        ASSERT_EQ(recorder.Count("begin"), 1);
+        tile.transform().SetLocalScale(c.scaleBeforeGhost);
+        if (c.end)
+            edge.SetAdjacentEnd(glm::vec2(15.0f, 1.0f) / glm::vec2(c.scaleBeforeGhost));
+        else
+            edge.SetAdjacentStart(glm::vec2(-5.0f, -1.0f));
+        Step(10);
+        EXPECT_EQ(recorder.Count("end"), 0);
+        EXPECT_EQ(recorder.Count("begin"), 1);
+        EXPECT_EQ(edge.shapeCount(), 1);
+        const b2ChainShape* chain = nullptr;
+        for (b2Body* b = physics().world().GetBodyList(); b; b = b->GetNext())
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                if (reinterpret_cast<Collider2D*>(f->GetUserData().pointer) == &edge)
+                    chain = static_cast<const b2ChainShape*>(f->GetShape());
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(chain->m_vertices[0], c.firstVertex);
+        EXPECT_EQ(c.end ? chain->m_prevVertex : chain->m_nextVertex, c.ghost);
+        EXPECT_NEAR(box.position().y, 0.5f, 0.02f);
+        x += 40.0f;
+    }
+}
+
 TEST_F(EdgeCollider2DTest, RejectsAChainWithoutTwoDistinctPoints) {
     LogCapture log;
     GameObject& ground = Object("Broken", {0.0f, 0.0f});

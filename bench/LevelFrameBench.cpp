@@ -21,6 +21,7 @@
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/prefs/MemoryPlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
+#include "ui/game/popups/StartGamePopup.h"
 
 namespace {
 
@@ -49,8 +50,9 @@ struct PlayingLevel {
         const auto id = *LevelId::Parse(level);
         loop->StepUntil([&] { return DirectLevelStart::Request(id, std::nullopt); }, 600);
         loop->StepUntil([] { return GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY; }, 600);
-        runtime->time().SetTimeScale(1.0f);
-        GameController::Instance->StartGame();
+        // Play starts as the player starts it, so the start popup closes and is gone from the frames.
+        loop->StepUntil([&] { return runtime->FindObjectOfType<StartGamePopup>() != nullptr; }, 60);
+        DirectLevelStart::PressPlay(*runtime);
         Frame(60);
     }
     ~PlayingLevel() {

@@ -22,6 +22,7 @@
 #include "engine/platform/HeadlessLoop.h"
 #include "engine/prefs/MemoryPlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
+#include "ui/game/popups/StartGamePopup.h"
 
 namespace {
 
@@ -62,9 +63,10 @@ struct LongLevel {
         loop->StepUntil([&] { return runtime->scenes().sceneCount() == 2; }, 600);
         loop->StepUntil([&] { return DirectLevelStart::Request(*LevelId::Parse("E01-01"), std::nullopt); }, 600);
         loop->StepUntil([] { return GameController::GameStateValue() == GameState::STATE_BEFORE_PLAY; }, 600);
-        // The start popup holds the game clock at 0; without this the frames would step no physics.
-        runtime->time().SetTimeScale(1.0f);
-        GameController::Instance->StartGame();
+        // Play starts as the player starts it: the start popup's button lets the game clock run and
+        // closes the popup, so it is gone from the timed frames.
+        loop->StepUntil([&] { return runtime->FindObjectOfType<StartGamePopup>() != nullptr; }, 60);
+        DirectLevelStart::PressPlay(*runtime);
         // Past the start: the first tiles' contents are built as they come into view.
         Frame(kFramesBeforeTiming);
     }

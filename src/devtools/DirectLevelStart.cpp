@@ -1,8 +1,10 @@
 #include "devtools/DirectLevelStart.h"
 
+#include "core/GameController.h"
 #include "core/GameSettings.h"
 #include "engine/core/Runtime.h"
 #include "shell/SceneController.h"
+#include "ui/game/popups/StartGamePopup.h"
 
 namespace Tamberlo {
 
@@ -30,6 +32,15 @@ bool DirectLevelStart::Request(const LevelId& level, std::optional<int> vehicle)
     sceneController->SetCurrentSceneName("GameScene");
     sceneController->FadeAndLoadScene("GameScene", true);
     return true;
+}
+
+void DirectLevelStart::PressPlay(Engine::Runtime& runtime) {
+    if (StartGamePopup* popup = runtime.FindObjectOfType<StartGamePopup>()) {
+        popup->OnPlayButtonPressed();
+    } else if (GameController::Instance) {
+        runtime.time().SetTimeScale(1.0f);
+        GameController::Instance->StartGame();
+    }
 }
 
 }  // namespace Tamberlo

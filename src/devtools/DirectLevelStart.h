@@ -4,6 +4,10 @@
 
 #include "devtools/LevelId.h"
 
+namespace Tamberlo::Engine {
+class Runtime;
+}
+
 namespace Tamberlo {
 
 /// Starts a level without the menu, doing what the menu does before it asks for "GameScene":
@@ -16,6 +20,9 @@ public:
     /// Sets everything up and requests the switch; false while the menu is not up yet or the scene
     /// controller is fading (ask again on a later frame).
     static bool Request(const LevelId& level, std::optional<int> vehicle);
+    /// Starts the level waiting before play as the player does, with the start popup's play
+    /// button (the popup closes); without a popup, does what that button does.
+    static void PressPlay(Engine::Runtime& runtime);
 };
 
 }  // namespace Tamberlo

@@ -170,12 +170,7 @@ std::optional<HeadlessLevelRun::Outcome> HeadlessLevelRun::Run(const Settings& s
         if (!player) {
             // The start popup's play button, as the player would press it; without a popup, what it does.
             stepUntil([&] { return runtime.FindObjectOfType<StartGamePopup>() != nullptr; }, 60);
-            if (StartGamePopup* popup = runtime.FindObjectOfType<StartGamePopup>()) {
-                popup->OnPlayButtonPressed();
-            } else {
-                runtime.time().SetTimeScale(1.0f);
-                GameController::Instance->StartGame();
-            }
+            DirectLevelStart::PressPlay(runtime);
         }
         if (!stepUntil([] { return GameController::GameStateValue() == GameState::STATE_PLAY; }, kSetUpFrameLimit)) {
             error = "level " + level.ToString() + " did not start";

@@ -5,7 +5,7 @@
 #include "core/VehicleSteeringChannel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "ui/game/popups/StartGamePopup.h"
+#include "devtools/DirectLevelStart.h"
 #include "vehicle/VehicleSteeringButton.h"
 
 namespace Tamberlo {
@@ -16,15 +16,6 @@ VehicleSteeringButton* FindButton(Engine::Runtime& runtime, VehicleButtonType ty
     for (VehicleSteeringButton* button : runtime.BehavioursOfType<VehicleSteeringButton>())
         if (button->isActiveAndEnabled() && button->buttonType == type) return button;
     return nullptr;
-}
-
-void PressPlay(Engine::Runtime& runtime) {
-    if (StartGamePopup* popup = runtime.FindObjectOfType<StartGamePopup>()) {
-        popup->OnPlayButtonPressed();
-    } else if (GameController::Instance) {
-        runtime.time().SetTimeScale(1.0f);
-        GameController::Instance->StartGame();
-    }
 }
 
 void Drive(Engine::Runtime& runtime, VehicleButtonType type, bool pressed) {
@@ -54,7 +45,7 @@ void ReplayPlayer::Apply(Engine::Runtime& runtime, std::int64_t framesDone) {
                                        " comes before the level is ready for it");
                     break;
                 }
-                PressPlay(runtime);
+                DirectLevelStart::PressPlay(runtime);
                 played_ = true;
                 break;
             case ReplayEvent::Kind::Press:

@@ -11,7 +11,17 @@
 namespace Tamberlo::Engine::Testing {
 namespace {
 
-using EdgeCollider2DTest = PhysicsScene;
+class EdgeCollider2DTest : public PhysicsScene {
+protected:
+    /// White-box: the Box2D chain built for the collider, null when there is none.
+    const b2ChainShape* ChainOf(const EdgeCollider2D& edge) {
+        for (b2Body* b = physics().world().GetBodyList(); b; b = b->GetNext())
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                if (reinterpret_cast<const Collider2D*>(f->GetUserData().pointer) == &edge)
+                    return static_cast<const b2ChainShape*>(f->GetShape());
+        return nullptr;
+    }
+};
 
 TEST_F(EdgeCollider2DTest, GroundIsSolidOnTheLeftOfTheDirectionOfItsPoints) {
     struct Case {
@@ -87,11 +97,7 @@ TEST_F(EdgeCollider2DTest, GhostVerticesLandOnTheMatchingEndsOfTheReversedChain)
     edge.SetPoints({{0.0f, 0.0f}, {5.0f, 1.0f}, {10.0f, 0.0f}});
     edge.SetAdjacentStart(glm::vec2(-5.0f, -1.0f));
     edge.SetAdjacentEnd(glm::vec2(15.0f, 2.0f));
-    const b2ChainShape* chain = nullptr;
-    for (b2Body* b = physics().world().GetBodyList(); b; b = b->GetNext())
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            if (reinterpret_cast<Collider2D*>(f->GetUserData().pointer) == &edge)
-                chain = static_cast<const b2ChainShape*>(f->GetShape());
+    const b2ChainShape* chain = ChainOf(edge);
     ASSERT_NE(chain, nullptr);
     ASSERT_EQ(chain->m_count, 3);  // in the tile's own static body frame
     EXPECT_EQ(chain->m_vertices[0], b2Vec2(10.0f, 0.0f));
@@ -133,11 +139,7 @@ TEST_F(EdgeCollider2DTest, AGhostGivenWhileABodyRestsOnTheChainKeepsItsContact) 
         EXPECT_EQ(recorder.Count("end"), 0);
         EXPECT_EQ(recorder.Count("begin"), 1);
         EXPECT_EQ(edge.shapeCount(), 1);
-        const b2ChainShape* chain = nullptr;
-        for (b2Body* b = physics().world().GetBodyList(); b; b = b->GetNext())
-            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-                if (reinterpret_cast<Collider2D*>(f->GetUserData().pointer) == &edge)
-                    chain = static_cast<const b2ChainShape*>(f->GetShape());
+        const b2ChainShape* chain = ChainOf(edge);
         ASSERT_NE(chain, nullptr);
         EXPECT_EQ(chain->m_vertices[0], c.firstVertex);
         EXPECT_EQ(c.end ? chain->m_prevVertex : chain->m_nextVertex, c.ghost);

@@ -43,6 +43,26 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// A transform property is written only when the target does not already hold it, bit for bit, so
+// an unchanged pose costs the transforms below it nothing.
+void WriteTransform(Transform& t, AnimatedProperty property, glm::vec4 value, const glm::quat& rotation) {
+    switch (property) {
+        case AnimatedProperty::LocalPosition:
+            if (const glm::vec3 p(value); !SameBits(t.localPosition(), p))
+                t.SetLocalPosition(p);
+            break;
+        case AnimatedProperty::LocalScale:
+            if (const glm::vec3 s(value); !SameBits(t.localScale(), s))
+                t.SetLocalScale(s);
+            break;
+        case AnimatedProperty::RotationZ:
+            if (!SameBits(t.localRotation(), rotation))
+                t.SetLocalRotation(rotation);
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace
 
@@ -383,21 +403,7 @@ bool Animator::Hold() {
                     return true;
                 continue;
             }
-            Transform& t = *write.transform;
-            switch (write.property) {
-                case AnimatedProperty::LocalPosition:
-                    if (const glm::vec3 p(write.value); !SameBits(t.localPosition(), p))
-                        t.SetLocalPosition(p);
-                    break;
-                case AnimatedProperty::LocalScale:
-                    if (const glm::vec3 s(write.value); !SameBits(t.localScale(), s))
-                        t.SetLocalScale(s);
-                    break;
-                default:
-                    if (!SameBits(t.localRotation(), write.rotation))
-                        t.SetLocalRotation(write.rotation);
-                    break;
-            }
+            WriteTransform(*write.transform, write.property, write.value, write.rotation);
         }
         return true;
     }
@@ -670,19 +676,13 @@ void Animator::ApplyPose(const AnimationClip& clip, float clipTime, PoseGuard& g
         }
         // A value the target already holds is not written again: an unchanged pose costs the
         // transforms below it nothing, and a receiver showing the colour is not handed it again.
-        Transform& t = target->transform();
         switch (property) {
             case AnimatedProperty::LocalPosition:
-                if (const glm::vec3 p(v); !SameBits(t.localPosition(), p))
-                    t.SetLocalPosition(p);
-                break;
             case AnimatedProperty::LocalScale:
-                if (const glm::vec3 s(v); !SameBits(t.localScale(), s))
-                    t.SetLocalScale(s);
+                WriteTransform(target->transform(), property, v, {});
                 break;
             case AnimatedProperty::RotationZ:
-                if (const glm::quat r = rotation ? *rotation : RotationZ(v.x); !SameBits(t.localRotation(), r))
-                    t.SetLocalRotation(r);
+                WriteTransform(target->transform(), property, v, rotation ? *rotation : RotationZ(v.x));
                 break;
             case AnimatedProperty::Color:
                 ApplyColor(*target, track.path(), v, guard);

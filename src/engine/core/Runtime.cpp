@@ -314,7 +314,7 @@ void Runtime::RecordBuiltObject(GameObject& object) {
 void Runtime::FinishBuild() {
     // The list is swapped for a spare, so both keep their buffers: a template built in every few
     // frames allocates nothing here, and the hooks run below may build templates of their own.
-    std::vector<Ref<GameObject>> built = TakeSpareSubtree();
+    std::vector<Ref<GameObject>> built = TakeSpare(spareSubtrees_);
     built.swap(builtObjects_);
     // Activate from the topmost new objects down, so parents see OnCreate before their children.
     // The tops move to the front in creation order; the others only lose their flag.
@@ -338,21 +338,7 @@ void Runtime::FinishBuild() {
     for (std::size_t i = 0; i < tops; ++i)
         if (GameObject* object = built[i].get())
             RefreshSubtree(*object);
-    GiveBackSubtree(std::move(built));
-}
-
-std::vector<Ref<GameObject>> Runtime::TakeSpareSubtree() {
-    std::vector<Ref<GameObject>> list;
-    if (!spareSubtrees_.empty()) {
-        list = std::move(spareSubtrees_.back());
-        spareSubtrees_.pop_back();
-    }
-    return list;
-}
-
-void Runtime::GiveBackSubtree(std::vector<Ref<GameObject>> list) {
-    list.clear();
-    spareSubtrees_.push_back(std::move(list));
+    GiveBack(spareSubtrees_, std::move(built));
 }
 
 void Runtime::Destroy(GameObject& object, float delaySeconds) {
@@ -487,12 +473,12 @@ void Runtime::DestroyObjectNow(GameObject& top) {
     ++hierarchyVersion_;
     Ref<GameObject> topRef(&top);
     // From the spares, as the hooks below may destroy other objects meanwhile.
-    std::vector<Ref<GameObject>> subtree = TakeSpareSubtree();
+    std::vector<Ref<GameObject>> subtree = TakeSpare(spareSubtrees_);
     CollectSubtree(top, subtree);
     MarkDestroying(subtree);
     RunDestroyHooks(subtree);
     if (!topRef) {
-        GiveBackSubtree(std::move(subtree));
+        GiveBack(spareSubtrees_, std::move(subtree));
         return;
     }
 
@@ -502,7 +488,7 @@ void Runtime::DestroyObjectNow(GameObject& top) {
     MarkDestroying(subtree);
     RunDestroyHooks(subtree);
     if (!topRef) {
-        GiveBackSubtree(std::move(subtree));
+        GiveBack(spareSubtrees_, std::move(subtree));
         return;
     }
 
@@ -519,11 +505,7 @@ void Runtime::DestroyObjectNow(GameObject& top) {
 
     subtree.clear();
     CollectSubtree(top, subtree);
-    std::vector<std::unique_ptr<GameObject>> doomed;
-    if (!spareDoomed_.empty()) {
-        doomed = std::move(spareDoomed_.back());
-        spareDoomed_.pop_back();
-    }
+    std::vector<std::unique_ptr<GameObject>> doomed = TakeSpare(spareDoomed_);
     doomed.reserve(subtree.size());
     for (const auto& ref : subtree) {
         GameObject* object = ref.get();
@@ -535,11 +517,10 @@ void Runtime::DestroyObjectNow(GameObject& top) {
         object->ExpireLifeToken();
         doomed.push_back(object->scene_->ReleaseObject(*object));
     }
-    GiveBackSubtree(std::move(subtree));
+    GiveBack(spareSubtrees_, std::move(subtree));
     // Freed in the order collected, top first.
     for (auto& object : doomed) object.reset();
-    doomed.clear();
-    spareDoomed_.push_back(std::move(doomed));
+    GiveBack(spareDoomed_, std::move(doomed));
 }
 
 void Runtime::DestroyComponentNow(Component& component) {
@@ -870,11 +851,7 @@ void Runtime::RefreshObject(GameObject& object) {
     // object is ready for hooks walks up to its root; only what moves the hierarchy version changes
     // the answer (activation, re-parenting, destroys, builds ending, scenes loading or unloading),
     // so it is read again only after a hook has moved it.
-    std::vector<Ref<Behaviour>> snapshot;
-    if (!spareSnapshots_.empty()) {
-        snapshot = std::move(spareSnapshots_.back());
-        spareSnapshots_.pop_back();
-    }
+    std::vector<Ref<Behaviour>> snapshot = TakeSpare(spareSnapshots_);
     for (const auto& component : object.components_)
         if (Behaviour* behaviour = Behaviour::From(component.get()))
             snapshot.emplace_back(behaviour);
@@ -897,19 +874,18 @@ void Runtime::RefreshObject(GameObject& object) {
             UpdateHeldBehaviourState(ref, ready);
         }
     }
-    snapshot.clear();
-    spareSnapshots_.push_back(std::move(snapshot));
+    GiveBack(spareSnapshots_, std::move(snapshot));
 }
 
 void Runtime::RefreshSubtree(GameObject& top) {
     // Every SetActive comes here (each pool take and return): the list is taken from the spares and
     // given back, and a hook that activates something else meanwhile takes a list of its own.
-    std::vector<Ref<GameObject>> subtree = TakeSpareSubtree();
+    std::vector<Ref<GameObject>> subtree = TakeSpare(spareSubtrees_);
     CollectSubtree(top, subtree);
     for (auto& ref : subtree)
         if (GameObject* object = ref.get())
             RefreshObject(*object);
-    GiveBackSubtree(std::move(subtree));
+    GiveBack(spareSubtrees_, std::move(subtree));
 }
 
 }  // namespace Tamberlo::Engine

@@ -249,10 +249,22 @@ private:
     std::vector<std::vector<Ref<GameObject>>> spareSubtrees_;
     /// Objects being freed by a destroy, kept for reuse in the same way.
     std::vector<std::vector<std::unique_ptr<GameObject>>> spareDoomed_;
-    /// A list from spareSubtrees_ (empty), or a new one.
-    std::vector<Ref<GameObject>> TakeSpareSubtree();
-    /// Empties a list and keeps it in spareSubtrees_.
-    void GiveBackSubtree(std::vector<Ref<GameObject>> list);
+    /// A list from the spares (empty, with its room), or a new one.
+    template <class T>
+    static std::vector<T> TakeSpare(std::vector<std::vector<T>>& spares) {
+        std::vector<T> list;
+        if (!spares.empty()) {
+            list = std::move(spares.back());
+            spares.pop_back();
+        }
+        return list;
+    }
+    /// Empties a list and keeps it with the spares.
+    template <class T>
+    static void GiveBack(std::vector<std::vector<T>>& spares, std::vector<T> list) {
+        list.clear();
+        spares.push_back(std::move(list));
+    }
     /// Behaviour lists of an object being refreshed, kept for reuse in the same way.
     std::vector<std::vector<Ref<Behaviour>>> spareSnapshots_;
     bool behavioursNeedCompaction_ = false;

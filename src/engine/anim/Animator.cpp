@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -35,12 +35,6 @@ bool SameValueAt(const AnimationTrack& track, float a, float b) {
 
 glm::quat RotationZ(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
-}
-
-// Exact identity, so a write is skipped only when it would store the very same bits.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // A transform property is written only when the target does not already hold it, bit for bit, so

@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -27,10 +28,6 @@ float ApproachFraction(float deltaSeconds, float timeConstant) {
 
 float Approach(float from, float to, float fraction) {
     return fraction >= 1.0f ? to : from + (to - from) * fraction;
-}
-
-bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 float NonNegative(float value) {
@@ -273,8 +270,7 @@ void CameraRig2D::OnLateUpdate() {
     // At the scene root the position is stored as given: the same bits leave nothing to change, and
     // the camera's subtree keeps its poses. Under a parent the stored local position is worked out
     // from the parent, so it is always written.
-    if (own.parent() || !SameBits(position.x, current.x) || !SameBits(position.y, current.y) ||
-        !SameBits(position.z, current.z))
+    if (own.parent() || !SameBits(position, current))
         own.SetPosition(position);
 
     Camera* camera = FindCamera();

@@ -1,26 +1,12 @@
 #include "engine/camera/ParallaxFollower.h"
 
-#include <bit>
-
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/Transform.h"
 
 namespace Tamberlo::Engine {
-
-namespace {
-
-// Bit for bit: a factor of -0 against 0, or a NaN, must not pass for the value last followed with.
-bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-bool SameBits(const glm::vec3& a, const glm::vec3& b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
-
-}  // namespace
 
 void ParallaxFollower::OnStart() {
     if (!target) return;

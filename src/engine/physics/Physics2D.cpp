@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/ArgumentOutOfRangeError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Contact2D.h"
@@ -48,7 +48,7 @@ LivePose ReadLivePose(const Transform& t) {
 // nothing, itself included).
 bool SameTameRotation(glm::quat a, glm::quat b) {
     constexpr float kTame = 1e15f;
-    if (std::memcmp(&a, &b, sizeof a) != 0) return false;
+    if (!SameBits(a, b)) return false;
     return std::abs(a.x) < kTame && std::abs(a.y) < kTame && std::abs(a.z) < kTame && std::abs(a.w) < kTame;
 }
 

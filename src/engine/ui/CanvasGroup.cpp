@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SameBits.h"
 
 namespace Tamberlo::Engine {
 
@@ -17,8 +17,7 @@ void CanvasGroup::SetAlpha(float alpha) {
 }
 
 bool CanvasGroup::ShowsAnimatedColor(glm::vec4 color) const {
-    const float kept = Kept(color.a);
-    return std::memcmp(&alpha_, &kept, sizeof kept) == 0;
+    return SameBits(alpha_, Kept(color.a));
 }
 
 float CanvasGroup::EffectiveAlpha(const GameObject& object) {

@@ -1,8 +1,7 @@
 #include "engine/ui/Graphic.h"
 
-#include <cstring>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/SameBits.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tamberlo::Engine {
@@ -21,7 +20,7 @@ const RectTransform* Graphic::existingRectTransform() const {
 
 bool Graphic::ShowsAnimatedColor(glm::vec4 color) const {
     // Bits, not values: a NaN or a negative zero handed over must be stored again.
-    return std::memcmp(&color_, &color, sizeof color) == 0;
+    return SameBits(color_, color);
 }
 
 bool Graphic::HitTest(glm::vec2 canvasPoint) const {
